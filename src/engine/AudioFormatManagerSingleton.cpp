@@ -1,0 +1,12 @@
+#include "engine/AudioFormatManagerSingleton.h"
+
+AudioFormatManagerSingleton::AudioFormatManagerSingleton()
+{
+    registerBasicFormats();
+}
+
+AudioFormatManagerSingleton& AudioFormatManagerSingleton::getInstance()
+{
+    static AudioFormatManagerSingleton instance;
+    return instance;
+}
