@@ -1,0 +1,148 @@
+#include "services/LogFileStorage.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+std::once_flag prepareOnce;
+std::atomic<LogFileStorage*> processLog { nullptr };
+
+bool writeAll (int fd, const char* bytes, size_t numBytes) noexcept
+{
+    while (numBytes > 0)
+    {
+        const auto written = ::write (fd, bytes, numBytes);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+
+        bytes += written;
+        numBytes -= static_cast<size_t> (written);
+    }
+    return true;
+}
+
+void makeFolders (const char* path) noexcept
+{
+    SignalSafeText<PATH_MAX> partial;
+    for (const char* c = path; *c != 0; ++c)
+    {
+        if (*c == '/' && ! partial.isEmpty())
+            ::mkdir (partial.get(), 0755);
+        partial.append (c, 1);
+    }
+    ::mkdir (partial.get(), 0755);
+}
+} // namespace
+
+LogFileStorage::LogFileStorage (const juce::File& logFile, const juce::String& header)
+{
+    logPath.append (logFile.getFullPathName().toRawUTF8());
+    keptPath.append (keptCopyOf (logFile).getFullPathName().toRawUTF8());
+    folderPath.append (logFile.getParentDirectory().getFullPathName().toRawUTF8());
+    headerLine.append (header.toRawUTF8()).append ("\r\n");
+}
+
+bool LogFileStorage::open() noexcept
+{
+    if (opened.exchange (true))
+        return false;
+
+    makeFolders (folderPath.get());
+
+    constexpr auto limit = static_cast<size_t> (cleanLogCharacters);
+    if (countCharacters (limit) > limit)
+        appendLogToKeptCopy(); // complete on disk before the log it came from is emptied
+
+    resetToHeader();
+    return true;
+}
+
+bool LogFileStorage::append (const char* text, size_t numBytes) noexcept
+{
+    const auto fd = ::open (logPath.get(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+
+    const auto ok = writeAll (fd, text, numBytes);
+    return ::close (fd) == 0 && ok;
+}
+
+juce::File LogFileStorage::keptCopyOf (const juce::File& logFile)
+{
+    return logFile.getSiblingFile (logFile.getFileNameWithoutExtension() + ".lastCrash.txt");
+}
+
+void LogFileStorage::prepareProcessLog (const juce::File& logFile, const juce::String& header)
+{
+    std::call_once (prepareOnce, [&] { processLog.store (new LogFileStorage (logFile, header)); });
+}
+
+LogFileStorage* LogFileStorage::getProcessLog() noexcept
+{
+    return processLog.load();
+}
+
+//==============================================================================
+ssize_t LogFileStorage::readSome (int fd) noexcept
+{
+    for (;;)
+    {
+        const auto got = ::read (fd, ioBuffer, sizeof (ioBuffer));
+        if (got >= 0 || errno != EINTR)
+            return got;
+    }
+}
+
+/** Counts the Unicode characters of the UTF-8 log, stopping once the count passes `limit`. */
+size_t LogFileStorage::countCharacters (size_t limit) noexcept
+{
+    const auto fd = ::open (logPath.get(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+
+    size_t count = 0;
+    for (auto got = readSome (fd); got > 0 && count <= limit; got = readSome (fd))
+        for (ssize_t i = 0; i < got; ++i)
+            if ((static_cast<unsigned char> (ioBuffer[i]) & 0xc0) != 0x80)
+                ++count;
+
+    ::close (fd);
+    return count;
+}
+
+bool LogFileStorage::appendLogToKeptCopy() noexcept
+{
+    const auto source = ::open (logPath.get(), O_RDONLY | O_CLOEXEC);
+    if (source < 0)
+        return false;
+
+    const auto target = ::open (keptPath.get(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    auto ok = target >= 0;
+
+    ssize_t got = 0;
+    while (ok && (got = readSome (source)) > 0)
+        ok = writeAll (target, ioBuffer, static_cast<size_t> (got));
+
+    ok = ok && got == 0 && ::fsync (target) == 0;
+    if (target >= 0)
+        ok = ::close (target) == 0 && ok;
+
+    ::close (source);
+    return ok;
+}
+
+void LogFileStorage::resetToHeader() noexcept
+{
+    const auto fd = ::open (logPath.get(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+
+    writeAll (fd, headerLine.get(), headerLine.size());
+    ::close (fd);
+}
