@@ -1,0 +1,5 @@
+#include "ui/ComponentBase.h"
+
+void ComponentBase::paint (juce::Graphics&)
+{
+}
