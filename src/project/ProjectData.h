@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/Score.h"
+#include "engine/TimeMarker.h"
+#include "project/SectionSettingsManager.h"
+#include "project/TrackSettings.h"
+
+#include <juce_core/juce_core.h>
+#include <nlohmann/json.hpp>
+
+class PackageLookup;
+
+/**
+    The project document: the timeline sections, the composed score, the video, the chosen
+    Sound Universe and the settings of the two playback tracks (0 the music, 1 the video's sound).
+
+    A plain value: copies are deep, except the sample pointers inside the score, which are
+    borrowed from the asset library and shared. The renderer points at the gains of the
+    controller's document, so that document is only ever assigned to, never replaced.
+    Message thread only.
+
+    @see ProjectDataController, ProjectFile
+*/
+class ProjectData
+{
+public:
+    /** The default project: Start, Build Up, Climax, Build Down and Sonic Logo, all at 0, the
+        brand melody on the Climax only; no score, no video, package 0; music at 0 dB, video
+        sound at -60 dB. */
+    ProjectData();
+
+    /** A copy of every section's marker, in list order. */
+    std::vector<TimeMarker> markers() const;
+
+    //==============================================================================
+    /** The document's JSON form. A sample the score lost is left out; a part without theme stores -1. */
+    nlohmann::json serialize() const;
+
+    /**
+        Replaces this document from its JSON form and makes the stored package the library's
+        current one when the library holds it. All or nothing: when data is damaged this
+        throws and neither the document nor the current package has changed.
+
+        @throws nlohmann::json::exception, std::invalid_argument or std::out_of_range
+    */
+    void unserialize (const nlohmann::json& data, PackageLookup& assets);
+
+    /**
+        Reads a document from its JSON form without changing anything outside it. Its samples
+        are resolved in the stored package, or in the current package when the library lacks it.
+
+        @throws as unserialize
+    */
+    static ProjectData fromJson (const nlohmann::json& data, PackageLookup& assets);
+
+    //==============================================================================
+    SectionSettingsManager sections;
+    Score score;
+    /** The video as a file URL; empty for none. */
+    juce::URL videoUrl;
+    int32_t packageId = 0;
+    TrackSettings scoreTrackSettings { 0.0f };
+    TrackSettings sourceTrackSettings { -60.0f };
+
+private:
+    struct WithoutSections
+    {
+    };
+    explicit ProjectData (WithoutSections) {}
+};
