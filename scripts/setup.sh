@@ -12,7 +12,7 @@ packages=(
     fonts-inter
     xvfb xauth xdotool xcompmgr imagemagick
     pulseaudio libasound2-plugins alsa-utils
-    curl binutils
+    curl binutils libssl-dev
 )
 
 missing=()
