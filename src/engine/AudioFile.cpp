@@ -57,7 +57,7 @@ void readCurves (const nlohmann::json& object, Analytics& result)
     }
 
     const auto count = object.find ("n_onsets");
-    const auto hasIntegerCount = count != object.end() && (count->is_number_integer());
+    const auto hasIntegerCount = count != object.end() && count->is_number_integer();
     result.onsetCount = hasIntegerCount ? count->get<int>() : static_cast<int> (result.onsetTimes.size());
 }
 

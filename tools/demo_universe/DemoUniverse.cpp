@@ -7,8 +7,11 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_graphics/juce_graphics.h>
 
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
+#include <thread>
 
 namespace
 {
@@ -196,6 +199,41 @@ void writeCover (const juce::File& file, int packageId)
         throw std::runtime_error ("cannot write " + file.getFullPathName().toStdString());
 }
 
+// Runs work (0 .. count - 1) on every core; threads are joined before the first error is rethrown.
+void forEachInParallel (size_t count, const std::function<void (size_t)>& work)
+{
+    std::atomic<size_t> next { 0 };
+    std::vector<std::exception_ptr> errors (count);
+
+    const auto worker = [&]
+    {
+        for (auto i = next++; i < count; i = next++)
+        {
+            try
+            {
+                work (i);
+            }
+            catch (...)
+            {
+                errors[i] = std::current_exception();
+            }
+        }
+    };
+
+    std::vector<std::thread> helpers;
+    for (auto t = 1u; t < std::max (1u, std::thread::hardware_concurrency()); ++t)
+        helpers.emplace_back (worker);
+
+    worker();
+
+    for (auto& helper : helpers)
+        helper.join();
+
+    for (const auto& error : errors)
+        if (error != nullptr)
+            std::rethrow_exception (error);
+}
+
 //==============================================================================
 class Generator
 {
@@ -211,7 +249,7 @@ public:
             throw std::runtime_error ("cannot make " + assets.getFullPathName().toStdString());
 
         nlohmann::json catalogue { { "packages", nlohmann::json::array() }, { "samples", nlohmann::json::array() } };
-        writeSound ("logo.wav", { DemoSound::Kind::SonicLogo, 2, static_cast<int> (2.0 * sampleRate), sampleRate, { 0 }, 0, nextSeed() }, -14.0);
+        addSound ("logo.wav", { DemoSound::Kind::SonicLogo, 2, static_cast<int> (2.0 * sampleRate), sampleRate, { 0 }, 0, nextSeed() }, -14.0);
 
         for (int index = 0; index < options.packageCount; ++index)
             addPackage (index, catalogue);
@@ -219,40 +257,86 @@ public:
         catalogue["tagCollections"] = tagCollections();
         catalogue["fxPacks"] = nlohmann::json::array ({ { { "name", "Demo FX" }, { "id", fxPackId }, { "tempo", tempos[0] }, { "state", true } } });
         catalogue["fxSamples"] = fxSamples();
+
+        writeSounds (catalogue["samples"]);
+        writeCovers();
         return catalogue;
     }
 
     std::vector<DemoUniverseFile> files;
 
 private:
+    struct SoundJob
+    {
+        juce::String relativePath;
+        DemoSound sound;
+        double targetLufs;
+        /** The catalogue sample record that takes the file's size and hash, or -1. */
+        int recordIndex;
+    };
+
     uint32_t nextSeed() { return options.seed * 7919u + ++soundCount; }
 
-    void addFile (const juce::String& relativePath)
+    DemoUniverseFile entryOf (const juce::String& relativePath) const
     {
         const auto file = assets.getChildFile (relativePath);
-        files.push_back ({ relativePath, file, file.getSize(), Sha256::ofFile (file) });
+        return { relativePath, file, file.getSize(), Sha256::ofFile (file) };
     }
 
-    /** Writes the sound and its analytics file; returns the sound's file entry. */
-    const DemoUniverseFile& writeSound (const juce::String& relativePath, const DemoSound& sound, double targetLufs)
+    void addSound (const juce::String& relativePath, const DemoSound& sound, double targetLufs, int recordIndex = -1)
     {
-        auto audio = sound.render();
-        levelAndQuantise (audio, targetLufs);
+        jobs.push_back ({ relativePath, sound, targetLufs, recordIndex });
+    }
+
+    /** Writes the sound and its analytics file; returns their file entries. */
+    std::pair<DemoUniverseFile, DemoUniverseFile> writeSound (const SoundJob& job) const
+    {
+        auto audio = job.sound.render();
+        levelAndQuantise (audio, job.targetLufs);
         const auto loudness = LoudnessMeasurement::measure (audio, sampleRate);
-        const auto file = assets.getChildFile (relativePath);
+        const auto file = assets.getChildFile (job.relativePath);
+        const auto analytics = file.withFileExtension ("json");
 
         writeAudio (file, audio);
-        writeText (file.withFileExtension ("json"), analyticsOf (sound, audio, loudness).dump());
-        addFile (relativePath);
-        addFile (file.withFileExtension ("json").getRelativePathFrom (assets).replaceCharacter ('\\', '/'));
-        return files[files.size() - 2];
+        writeText (analytics, analyticsOf (job.sound, audio, loudness).dump());
+        return { entryOf (job.relativePath), entryOf (analytics.getRelativePathFrom (assets)) };
+    }
+
+    // Sounds are independent: they are written in parallel and listed in the order they were added.
+    void writeSounds (nlohmann::json& sampleRecords)
+    {
+        std::vector<std::pair<DemoUniverseFile, DemoUniverseFile>> written (jobs.size());
+        forEachInParallel (jobs.size(), [&] (size_t i) { written[i] = writeSound (jobs[i]); });
+
+        for (size_t i = 0; i < jobs.size(); ++i)
+        {
+            if (jobs[i].recordIndex >= 0)
+            {
+                auto& record = sampleRecords[static_cast<size_t> (jobs[i].recordIndex)];
+                record["weight"] = written[i].first.size;
+                record["contentHash"] = written[i].first.sha256;
+            }
+
+            files.push_back (written[i].first);
+            files.push_back (written[i].second);
+        }
+    }
+
+    void writeCovers()
+    {
+        for (const auto packageId : coverPackageIds)
+        {
+            const auto relativePath = juce::String (packageId) + "/cover.png";
+            writeCover (assets.getChildFile (relativePath), packageId);
+            files.push_back (entryOf (relativePath));
+        }
     }
 
     nlohmann::json writeSample (int packageId, const std::string& name, DemoSound sound, double targetLufs)
     {
         sound.seed = nextSeed();
         sound.sampleRate = sampleRate;
-        const auto& entry = writeSound (juce::String (packageId) + "/" + name, sound, targetLufs);
+        addSound (juce::String (packageId) + "/" + name, sound, targetLufs, sampleRecordCount++);
 
         return { { "name", name },
                  { "type", "loop" },
@@ -267,8 +351,8 @@ private:
                  { "riserPoint", "" },
                  { "isTheme", false },
                  { "transients", joined (sound.transients) },
-                 { "weight", entry.size },
-                 { "contentHash", entry.sha256 } };
+                 { "weight", 0 },
+                 { "contentHash", "" } };
     }
 
     nlohmann::json loopRecord (int packageId, const Timing& timing, int part, int k)
@@ -346,9 +430,8 @@ private:
 
         const auto folder = juce::String (id) + "/";
         const auto previewLength = static_cast<int> (8.0 * sampleRate);
-        writeSound (folder + "preview.wav", { DemoSound::Kind::Preview, 2, previewLength, sampleRate, timing.transients (16, 4), index, nextSeed() }, -16.0);
-        writeCover (assets.getChildFile (folder + "cover.png"), id);
-        addFile (folder + "cover.png");
+        addSound (folder + "preview.wav", { DemoSound::Kind::Preview, 2, previewLength, sampleRate, timing.transients (16, 4), index, nextSeed() }, -16.0);
+        coverPackageIds.push_back (id);
 
         catalogue["packages"].push_back ({ { "name", "Demo Universe " + std::to_string (index + 1) },
                                            { "id", id },
@@ -370,8 +453,8 @@ private:
     {
         const Timing timing { tempos[0] };
         const auto folder = "FX_" + juce::String (fxPackId) + "/";
-        writeSound (folder + "fx_riser.wav", { DemoSound::Kind::Riser, 2, static_cast<int> (timing.frames (4)), sampleRate, {}, 3, nextSeed() }, -17.0);
-        writeSound (folder + "fx_crash.wav", { DemoSound::Kind::Crash, 2, static_cast<int> (timing.frames (4)), sampleRate, { 0 }, 4, nextSeed() }, -15.0);
+        addSound (folder + "fx_riser.wav", { DemoSound::Kind::Riser, 2, static_cast<int> (timing.frames (4)), sampleRate, {}, 3, nextSeed() }, -17.0);
+        addSound (folder + "fx_crash.wav", { DemoSound::Kind::Crash, 2, static_cast<int> (timing.frames (4)), sampleRate, { 0 }, 4, nextSeed() }, -15.0);
 
         return nlohmann::json::array ({ { { "name", "fx_riser.wav" }, { "id", fxPackId * 1000 + 1 }, { "fxPack", fxPackId }, { "gain", 0 }, { "subType", "riser" }, { "riserPoint", "0.2" } },
                  { { "name", "fx_crash.wav" }, { "id", fxPackId * 1000 + 2 }, { "fxPack", fxPackId }, { "gain", -2 }, { "subType", "crash" }, { "riserPoint", "" } } });
@@ -386,8 +469,11 @@ private:
 
     juce::File assets;
     DemoUniverseOptions options;
+    std::vector<SoundJob> jobs;
+    std::vector<int> coverPackageIds;
     uint32_t soundCount = 0;
     int sampleCountInPackage = 0;
+    int sampleRecordCount = 0;
 };
 
 nlohmann::json manifestOf (const std::vector<DemoUniverseFile>& files)

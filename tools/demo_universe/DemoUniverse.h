@@ -69,7 +69,7 @@ public:
     /** The text of one catalogue array ("packages", "samples", ...), as the server client hands it on. */
     std::string getArrayText (const std::string& arrayName) const;
 
-    /** Every file of the assets folder, in the order written. */
+    /** Every file of the assets folder, in a fixed order. */
     const std::vector<DemoUniverseFile>& getFiles() const noexcept { return files; }
 
     /** The file at a path relative to the assets folder, or null. */
