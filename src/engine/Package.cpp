@@ -27,6 +27,15 @@ std::vector<int> readIds (const nlohmann::json& element, const char* key)
 
     return member->get<std::vector<int>>();
 }
+std::vector<std::string> partNamesOf (const std::vector<PartLufsRanking>& rankings, size_t begin, size_t end)
+{
+    std::vector<std::string> names;
+
+    for (auto i = begin; i < end; ++i)
+        names.push_back (rankings[i].partName);
+
+    return names;
+}
 } // namespace
 
 Package::Package (const nlohmann::json& element)
@@ -93,4 +102,16 @@ void Package::loadAnalyticsForAllSamples()
     for (auto* pack : fxPacks)
         for (auto* sample : pack->samples)
             sample->loadAnalytics();
+}
+
+std::vector<std::string> Package::getTopPartNames (int count) const
+{
+    const auto taken = std::min (partLufsRankings.size(), static_cast<size_t> (std::max (0, count)));
+    return partNamesOf (partLufsRankings, 0, taken);
+}
+
+std::vector<std::string> Package::getBottomPartNames (int count) const
+{
+    const auto taken = std::min (partLufsRankings.size(), static_cast<size_t> (std::max (0, count)));
+    return partNamesOf (partLufsRankings, partLufsRankings.size() - taken, partLufsRankings.size());
 }

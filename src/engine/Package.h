@@ -53,6 +53,12 @@ public:
     /** Loads the analytics of every own and FX-pack sample that has none yet. */
     void loadAnalyticsForAllSamples();
 
+    /** The part names of the first min (count, n) ranking entries, loudest first. */
+    std::vector<std::string> getTopPartNames (int count) const;
+
+    /** The part names of the last min (count, n) ranking entries, loudest of them first. */
+    std::vector<std::string> getBottomPartNames (int count) const;
+
     //==============================================================================
     int id = 0;
     std::string name;
