@@ -188,8 +188,9 @@ struct StandInServer::Answer
     int status = 200;
     std::string body;
     std::string contentType = "application/json";
+    std::map<std::string, std::string> headers;
 
-    static Answer json (int status, const nlohmann::json& value) { return { status, value.dump(), "application/json" }; }
+    static Answer json (int status, const nlohmann::json& value) { return { status, value.dump(), "application/json", {} }; }
     static Answer error (int status, const std::string& message) { return json (status, { { "code", status }, { "message", message } }); }
 };
 
@@ -224,6 +225,10 @@ StandInServer::StandInServer (Options opts)
         running = false;
         stateChanged.notify_all();
     });
+
+    // httplib's stop() does nothing before the loop runs: wait for it, so stop() always ends it.
+    while (! http->is_running() && isRunning())
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
 
     lifetimeThread = std::thread ([this]
     {
@@ -440,43 +445,45 @@ void StandInServer::handle (const httplib::Request& request, httplib::Response& 
                                                      : Answer::error (405, "Method not allowed");
         response.status = answer.status;
         response.set_content (answer.body, answer.contentType);
+        for (const auto& [name, value] : answer.headers)
+            response.set_header (name, value);
     }
 
     entry.status = response.status;
     record (std::move (entry));
 }
 
-std::optional<StandInServer::Answer> StandInServer::takePathFault (const std::string& path)
+std::optional<StandInServer::PathFault> StandInServer::takePathFault (const std::string& path)
 {
-    PathFault fault;
-    {
-        const std::scoped_lock guard (lock);
-        const auto found = pathFaults.find (path);
-        if (found == pathFaults.end() || found->second.times == 0)
-            return std::nullopt;
+    const std::scoped_lock guard (lock);
+    const auto found = pathFaults.find (path);
+    if (found == pathFaults.end() || found->second.times == 0)
+        return std::nullopt;
 
-        fault = found->second;
-        if (found->second.times > 0)
-            --found->second.times;
-    }
+    if (found->second.times > 0)
+        --found->second.times;
 
-    if (fault.delay.count() > 0 && ! waitWhileRunning (fault.delay))
-        return Answer::error (503, "Stopping");
-
-    if (fault.body.has_value())
-        return Answer { fault.status, *fault.body, "application/json" };
-
-    if (fault.status != 200)
-        return Answer::error (fault.status, "Forced failure");
-
-    return std::nullopt;
+    return found->second;
 }
 
 StandInServer::Answer StandInServer::answerApi (const std::string& path, RecordedRequest& entry)
 {
-    if (auto forced = takePathFault (path))
-        return *forced;
+    const auto fault = takePathFault (path);
+    if (! fault.has_value())
+        return answerNormally (path, entry);
 
+    if (fault->delay.count() > 0 && ! waitWhileRunning (fault->delay))
+        return Answer::error (503, "Stopping");
+
+    auto answer = fault->body.has_value()  ? Answer { fault->status, *fault->body, "application/json", {} }
+                  : fault->status != 200 ? Answer::error (fault->status, "Forced failure")
+                                         : answerNormally (path, entry);
+    answer.headers = fault->headers;
+    return answer;
+}
+
+StandInServer::Answer StandInServer::answerNormally (const std::string& path, RecordedRequest& entry)
+{
     if (path == "api/login_check")
         return answerLogin (entry);
 

@@ -68,6 +68,8 @@ public:
         /** How many requests it applies to; negative means every one. */
         int times = -1;
         std::chrono::milliseconds delay { 0 };
+        /** Extra response headers. */
+        std::map<std::string, std::string> headers;
     };
 
     enum class FileFault
@@ -159,7 +161,8 @@ private:
     Answer answerLogin (const RecordedRequest& record);
     Answer answerAssets (const RecordedRequest& record);
     Answer answerAudioLog (const RecordedRequest& record);
-    std::optional<Answer> takePathFault (const std::string& path);
+    std::optional<PathFault> takePathFault (const std::string& path);
+    Answer answerNormally (const std::string& path, RecordedRequest& record);
     const Account* accountOfToken (const RecordedRequest& record) const;
     void serveFile (const std::string& relativePath, httplib::Response& response);
     std::string addressOf (const std::string& relativePath) const;
