@@ -194,6 +194,12 @@ struct StandInServer::Answer
     static Answer error (int status, const std::string& message) { return json (status, { { "code", status }, { "message", message } }); }
 };
 
+void StandInServer::Options::serveUniverse (const std::filesystem::path& universeRoot)
+{
+    filesFolder = universeRoot / "Assets";
+    catalogue = loadCatalogueFile (universeRoot / "catalogue.json");
+}
+
 std::string StandInServer::RecordedRequest::header (const std::string& lowerCaseName) const
 {
     const auto found = headers.find (lowerCaseName);

@@ -56,6 +56,9 @@ public:
         nlohmann::json catalogue = emptyCatalogue();
         std::chrono::seconds maximumLifetime { 600 };
         std::string latestBuild = "1.4";
+
+        /** Serves a generated demo Sound Universe: root/"Assets" and root/"catalogue.json". */
+        void serveUniverse (const std::filesystem::path& universeRoot);
     };
 
     /** Changes the answers of one API path. */

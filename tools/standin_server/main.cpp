@@ -11,9 +11,10 @@
 namespace
 {
 const char* usage =
-    "usage: melodrift-standin [--files DIR] [--catalogue FILE] [--account USER:PASSWORD]...\n"
+    "usage: melodrift-standin [--universe DIR | --files DIR --catalogue FILE] [--account USER:PASSWORD]...\n"
     "                         [--accounts FILE] [--generate-account FILE] [--lifetime SECONDS]\n"
     "                         [--port-file FILE] [--deployment-file FILE] [--latest-build VERSION]\n"
+    "--universe serves a generated demo Sound Universe (its Assets folder and catalogue.json).\n"
     "Accounts come from --account, from a JSON file of {\"username\", \"password\"} objects, or are\n"
     "generated into a new file (mode 0600). The first output line is the base URL.\n";
 
@@ -62,7 +63,9 @@ CommandLine parse (int argc, char** argv)
 
         const std::string value (argv[++i]);
 
-        if (option == "--files")
+        if (option == "--universe")
+            line.options.serveUniverse (value);
+        else if (option == "--files")
             line.options.filesFolder = value;
         else if (option == "--catalogue")
             catalogueFile = value;
