@@ -51,3 +51,17 @@ TEST (DeploymentSettings, settingsPutInForceInCodeAreSanitised)
     EXPECT_EQ (DeploymentSettings::current().apiBaseUrl, "http://127.0.0.1:4000/");
     EXPECT_EQ (DeploymentSettings::current().faqPage, "");
 }
+
+TEST (DeploymentSettings, comeFromTheFileBesideTheExecutable)
+{
+    const auto file = DeploymentSettings::getFileBesideExecutable();
+    ASSERT_FALSE (file.exists()) << "a deployment file is left over beside the test program";
+    ASSERT_TRUE (file.replaceWithText (R"({ "apiBaseUrl": "https://api.example.com", "downloadPage": "https://example.com/download" })"));
+
+    const auto settings = DeploymentSettings::current();
+    file.deleteFile();
+
+    EXPECT_EQ (settings.apiBaseUrl, "https://api.example.com/");
+    EXPECT_EQ (settings.downloadPage, "https://example.com/download");
+    EXPECT_EQ (DeploymentSettings::current(), settings) << "read once, then kept";
+}

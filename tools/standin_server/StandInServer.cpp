@@ -472,7 +472,7 @@ std::optional<StandInServer::PathFault> StandInServer::takePathFault (const std:
     return found->second;
 }
 
-StandInServer::Answer StandInServer::answerApi (const std::string& path, RecordedRequest& entry)
+StandInServer::Answer StandInServer::answerApi (const std::string& path, const RecordedRequest& entry)
 {
     const auto fault = takePathFault (path);
     if (! fault.has_value())
@@ -488,7 +488,7 @@ StandInServer::Answer StandInServer::answerApi (const std::string& path, Recorde
     return answer;
 }
 
-StandInServer::Answer StandInServer::answerNormally (const std::string& path, RecordedRequest& entry)
+StandInServer::Answer StandInServer::answerNormally (const std::string& path, const RecordedRequest& entry)
 {
     if (path == "api/login_check")
         return answerLogin (entry);

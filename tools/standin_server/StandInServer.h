@@ -9,7 +9,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -160,12 +159,12 @@ private:
     };
 
     void handle (const httplib::Request& request, httplib::Response& response);
-    Answer answerApi (const std::string& path, RecordedRequest& record);
+    Answer answerApi (const std::string& path, const RecordedRequest& record);
     Answer answerLogin (const RecordedRequest& record);
     Answer answerAssets (const RecordedRequest& record);
     Answer answerAudioLog (const RecordedRequest& record);
     std::optional<PathFault> takePathFault (const std::string& path);
-    Answer answerNormally (const std::string& path, RecordedRequest& record);
+    Answer answerNormally (const std::string& path, const RecordedRequest& record);
     const Account* accountOfToken (const RecordedRequest& record) const;
     void serveFile (const std::string& relativePath, httplib::Response& response);
     std::string addressOf (const std::string& relativePath) const;
