@@ -247,6 +247,7 @@ TEST (ScorePartAdmission, aDrumFollowsChordsFromTheLoudestHalfInAClimaxOtherwise
     const Case cases[] = {
         { "climax, first of the loudest two", ScorePartType::Climax, false, { 0 }, candidates, loud },
         { "climax, second of the loudest two", ScorePartType::Climax, true, { 1 }, candidates, middle },
+        { "climax, a draw of 2 wraps within the loudest two", ScorePartType::Climax, false, { 2 }, candidates, loud },
         { "climax, a single drum draws nothing", ScorePartType::Climax, false, {}, listOf ({ chords, quiet }), quiet },
         { "build up, the first without shuffle", ScorePartType::BuildUp, false, {}, candidates, quiet },
         { "build up, drawn among all with shuffle", ScorePartType::BuildUp, true, { 2 }, candidates, middle },
