@@ -37,7 +37,9 @@ void checkTheStoreInsideTheSession()
     {
         SCOPED_TRACE (juce::String (step.store != nullptr ? step.store : "-") + " / " + step.lookUp);
         if (step.store != nullptr)
+        {
             EXPECT_TRUE (store->store (step.store, step.password));
+        }
         EXPECT_EQ (store->lookup (step.lookUp), step.expected);
     }
 }
