@@ -207,6 +207,7 @@ juce::Font CustomLookAndFeel::getAlertWindowFont()
 //==============================================================================
 void CustomLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
 {
+    fillOpaqueMenuGround (g);
     g.setColour (ColorProperties::highlightedItemColor);
     g.fillRoundedRectangle (0.0f, 1.5f, (float) juce::jmax (width, 0), (float) juce::jmax (height - 3, 0), cornerSize);
 }
@@ -359,6 +360,12 @@ int CustomLookAndFeel::getCallOutBoxBorderSize (const juce::CallOutBox&)
 float CustomLookAndFeel::getCallOutBoxCornerSize (const juce::CallOutBox&)
 {
     return cornerSize;
+}
+
+void CustomLookAndFeel::fillOpaqueMenuGround (juce::Graphics& g)
+{
+    if (!juce::Desktop::canUseSemiTransparentWindows())
+        g.fillAll (ColorProperties::backgroundColor);
 }
 
 //==============================================================================

@@ -66,6 +66,12 @@ public:
     /** Seconds as "mm:ss:hh"; hundredths are truncated, minutes are not limited to two digits. */
     static juce::String valueToTimeString (double seconds);
 
+protected:
+    /** Without a compositing window manager the framework makes menu windows opaque and grounds
+        them in white; the corners that a rounded menu panel leaves free then take the page colour.
+    */
+    static void fillOpaqueMenuGround (juce::Graphics&);
+
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomLookAndFeel)
 };

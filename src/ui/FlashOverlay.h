@@ -9,7 +9,7 @@
     through to the page below.
 */
 class FlashOverlay : public juce::Component,
-                     private juce::Timer
+                     public juce::Timer
 {
 public:
     /** @param clock  the millisecond counter the fade follows (the system's by default). */

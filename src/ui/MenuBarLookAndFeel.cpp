@@ -5,6 +5,7 @@
 
 void MenuBarLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
 {
+    fillOpaqueMenuGround (g);
     g.setColour (ColorProperties::deepBlue500.withAlpha (0.95f));
     g.fillRoundedRectangle (2.0f, 2.0f, (float) juce::jmax (width - 4, 0), (float) juce::jmax (height - 4, 0), 8.0f);
 }

@@ -4,11 +4,15 @@
 #include "ui/DesignProperties.h"
 #include "ui/TagLabelWidth.h"
 
-const juce::Font TagLabel::tagFont = DesignProperties::getFont (DesignProperties::FontType::Body);
+const juce::Font& TagLabel::tagFont()
+{
+    static const auto font = DesignProperties::getFont (DesignProperties::FontType::Body);
+    return font;
+}
 
 TagLabel::TagLabel()
 {
-    label.setFont (tagFont);
+    label.setFont (tagFont());
     label.setJustificationType (juce::Justification::centred);
     label.setColour (juce::Label::textColourId, ColorProperties::grey);
     addAndMakeVisible (label);
@@ -19,7 +23,7 @@ void TagLabel::setTag (juce::String text, juce::Colour colour)
     const auto shown = text.toUpperCase();
     label.setText (shown, juce::dontSendNotification);
     tagColour = colour;
-    preferredWidth = TagLabelWidth::getInstance().getWidth (tagFont, shown) + 20;
+    preferredWidth = TagLabelWidth::getInstance().getWidth (tagFont(), shown) + 20;
 }
 
 void TagLabel::setSelected (bool isSelected)

@@ -19,8 +19,10 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    /** The chips' font: the Body design font. */
-    static const juce::Font tagFont;
+    /** The chips' font: the Body design font, made on first use (parsing a typeface during static
+        initialisation would run before the framework's own statics exist).
+    */
+    static const juce::Font& tagFont();
 
     juce::Label label;
     juce::Colour outlineColour{ juce::Colours::white };

@@ -175,4 +175,29 @@ class GuiTest : public ::testing::Test
 protected:
     juce::ScopedJuceInitialiser_GUI juceGui;
 };
+
+/** Makes a bare virtual X server look like a desktop with a window manager: the framework looks up
+    a few window-manager atoms only if they exist and then sends them even when they do not, which
+    a bare server rejects as a fatal error. The connection stays open so that the server keeps them.
+*/
+class WindowManagerAtoms
+{
+public:
+    WindowManagerAtoms();
+    ~WindowManagerAtoms();
+
+    WindowManagerAtoms (const WindowManagerAtoms&) = delete;
+    WindowManagerAtoms& operator= (const WindowManagerAtoms&) = delete;
+
+private:
+    void* display = nullptr;
+};
+
+/** Base of suites that open windows, menus or take the keyboard focus (gui label, X display). */
+class DesktopTest : public ::testing::Test
+{
+protected:
+    WindowManagerAtoms windowManagerAtoms;
+    juce::ScopedJuceInitialiser_GUI juceGui;
+};
 } // namespace GuiTestSupport
