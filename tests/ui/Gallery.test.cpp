@@ -594,3 +594,50 @@ TEST_F (GalleryTest, AlertWindowAndCallOutBox)
     EXPECT_TRUE (pixelIs (callOut, centre.x, box.getY() + 10, juce::Colour (0xff4a4c64)));
     page.setLookAndFeel (nullptr);
 }
+
+TEST_F (GalleryTest, TypeScaleInBothEmbeddedFaces)
+{
+    const std::pair<FontType, const char*> types[] = {
+        { FontType::Display, "Display 56" },
+        { FontType::Headline, "Headline 40" },
+        { FontType::Title, "Title 24" },
+        { FontType::Subtitle, "Subtitle 18" },
+        { FontType::BodyLarge, "Body large 15" },
+        { FontType::Body, "Body 15" },
+        { FontType::Control, "Control 14" },
+        { FontType::Caption, "Caption 12" },
+    };
+
+    std::vector<juce::Rectangle<int>> lines;
+    int y = 16;
+
+    for (const auto& [type, name] : types)
+    {
+        const auto height = (int) std::ceil (DesignProperties::getFont (type).getHeight());
+        lines.push_back ({ 24, y, 900, height + 8 });
+        y += height + 16;
+    }
+
+    const auto image = paintImage (948, y, [&] (juce::Graphics& g)
+        {
+        g.fillAll (ColorProperties::pageBackgroundColor);
+        g.setColour (ColorProperties::white);
+
+        for (size_t i = 0; i < lines.size(); ++i)
+        {
+            g.setFont (DesignProperties::getFont (types[i].first));
+            g.drawText (juce::String (types[i].second) + "  Sound Universe", lines[i], juce::Justification::centredLeft);
+        } });
+    writePng (image, "type-scale");
+
+    // Every line is drawn, and each one is wider than the next smaller size.
+    int previousWidth = 100000;
+    for (size_t i = 0; i < lines.size(); ++i)
+    {
+        const auto font = DesignProperties::getFont (types[i].first);
+        EXPECT_GT (brightestChannelIn (image, lines[i]), 200) << types[i].second;
+        const auto width = font.getStringWidthFloat ("Sound Universe");
+        EXPECT_LE (width, (float) previousWidth) << types[i].second;
+        previousWidth = (int) std::ceil (width);
+    }
+}
