@@ -1,13 +1,20 @@
 # JUCE's modules are compiled once into one static library that the app, the tests and the
 # tools all link; every JUCE switch is set here so all targets agree.
+# A configuration that builds only part of the program may set MELODRIFT_JUCE_MODULES first.
 add_library (melodrift_juce STATIC)
+
+if (NOT DEFINED MELODRIFT_JUCE_MODULES)
+    set (MELODRIFT_JUCE_MODULES
+        juce_core juce_events juce_data_structures
+        juce_audio_basics juce_audio_formats juce_audio_devices
+        juce_audio_processors juce_audio_utils
+        juce_graphics juce_gui_basics juce_gui_extra)
+endif ()
+list (TRANSFORM MELODRIFT_JUCE_MODULES PREPEND "juce::")
 
 target_link_libraries (melodrift_juce
     PRIVATE
-        juce::juce_core juce::juce_events juce::juce_data_structures
-        juce::juce_audio_basics juce::juce_audio_formats juce::juce_audio_devices
-        juce::juce_audio_processors juce::juce_audio_utils
-        juce::juce_graphics juce::juce_gui_basics juce::juce_gui_extra
+        ${MELODRIFT_JUCE_MODULES}
         juce::pkgconfig_JUCE_CURL_LINUX_DEPS     # juce::URL goes through libcurl
         juce::pkgconfig_JUCE_IMG_LINUX_DEPS      # Debian: system libpng and libjpeg
     PUBLIC

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ clang pkg-config ccache
+    cmake ninja-build g++ clang libclang-rt-14-dev pkg-config ccache
     juce-modules-source
     libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libswscale-dev ffmpeg
     nlohmann-json3-dev libgtest-dev libgmock-dev libcpp-httplib-dev libebur128-dev

@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 bash scripts/build.sh
+bash scripts/fuzz.sh                   # a short fixed-time fuzz run of the file readers
 build_dir=${MELODRIFT_BUILD_DIR:-build}
 
 # Interface tests need a display; every run gets a private virtual one.
