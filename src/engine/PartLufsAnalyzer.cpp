@@ -65,9 +65,24 @@ bool tiesWith (double lufs, double boundary)
     return std::abs (lufs - boundary) <= lufsTolerance;
 }
 
-int initialPoolSize (size_t entries, double share)
+// lufsFromEnd (k) is the loudness of the k-th entry counted from the pool's end of the ranking.
+template <typename LufsFromEnd>
+int countFromEnd (size_t entries, double share, LufsFromEnd lufsFromEnd)
 {
-    return std::max (1, static_cast<int> (std::ceil (static_cast<double> (entries) * share)));
+    if (entries == 0)
+        return 0;
+
+    auto count = std::max<size_t> (1, static_cast<size_t> (std::ceil (static_cast<double> (entries) * share)));
+
+    if (count >= entries)
+        return static_cast<int> (entries);
+
+    const auto boundary = lufsFromEnd (count - 1);
+
+    while (count < entries && tiesWith (lufsFromEnd (count), boundary))
+        ++count;
+
+    return static_cast<int> (count);
 }
 } // namespace
 
@@ -88,40 +103,10 @@ std::vector<PartLufsRanking> PartLufsAnalyzer::computeRankings (const AudioFileL
 
 int PartLufsAnalyzer::loudEndCount (const std::vector<PartLufsRanking>& rankings, double share)
 {
-    const auto n = static_cast<int> (rankings.size());
-
-    if (n == 0)
-        return 0;
-
-    auto count = initialPoolSize (rankings.size(), share);
-
-    if (count >= n)
-        return n;
-
-    const auto boundary = rankings[static_cast<size_t> (count - 1)].lufs;
-
-    while (count < n && tiesWith (rankings[static_cast<size_t> (count)].lufs, boundary))
-        ++count;
-
-    return count;
+    return countFromEnd (rankings.size(), share, [&rankings] (size_t k) { return rankings[k].lufs; });
 }
 
 int PartLufsAnalyzer::quietEndCount (const std::vector<PartLufsRanking>& rankings, double share)
 {
-    const auto n = static_cast<int> (rankings.size());
-
-    if (n == 0)
-        return 0;
-
-    auto count = initialPoolSize (rankings.size(), share);
-
-    if (count >= n)
-        return n;
-
-    const auto boundary = rankings[static_cast<size_t> (n - count)].lufs;
-
-    while (count < n && tiesWith (rankings[static_cast<size_t> (n - count - 1)].lufs, boundary))
-        ++count;
-
-    return count;
+    return countFromEnd (rankings.size(), share, [&rankings] (size_t k) { return rankings[rankings.size() - 1 - k].lufs; });
 }

@@ -4,6 +4,7 @@
 #include "engine/Package.h"
 #include "engine/Score.h"
 #include "engine/ScoreController.h"
+#include "tables/PartDescriptors.h"
 
 #include <gtest/gtest.h>
 
@@ -460,4 +461,31 @@ TEST (ScoreController, orderingsPutTheirKindFirst)
     EXPECT_TRUE (drumsQuietestFirst (quietDrum, loudDrum));
     EXPECT_TRUE (drumsQuietestFirst (loudDrum, unmeasuredDrum));
     EXPECT_TRUE (drumsQuietestFirst (unmeasuredDrum, bass));
+}
+
+TEST (ScoreController, eachAttemptDrawsWideCountsTwiceAndKeepsTheSecond)
+{
+    auto& row = *partDescriptors[static_cast<size_t> (ScorePartType::BuildUp)];
+    const auto savedLoops = row.loopCount;
+    const auto savedEvents = row.eventCount;
+    row.loopCount.min = 1;
+    row.loopCount.max = 3;
+    row.eventCount.min = 0;
+    row.eventCount.max = 1;
+
+    Composition c;
+    c.addSection (ScorePartType::BuildUp, { 2, 0 }, { "A" });
+    // loops 1 + 7 % 3, events 0 + 4 % 2, then loops 1 + 5 % 3, events 0 + 3 % 2
+    ScriptedRandomSource source ({ 7, 4, 5, 3 });
+    RandomSource::ScopedOverride scoped (source);
+    const auto& part = c.compose (0, listOf ({ c.bank.loop (LoopSubType::Chords, SampleBank::noAnalytics, { "A" }) }));
+
+    EXPECT_EQ (source.drawCount, 4);
+    EXPECT_EQ (part.maxLoopCount, 3);
+    EXPECT_EQ (part.loopCount, 3);
+    EXPECT_EQ (part.eventCount, 1);
+    EXPECT_EQ (row.loopCount.value, 3);
+
+    row.loopCount = savedLoops;
+    row.eventCount = savedEvents;
 }
