@@ -90,6 +90,7 @@ TEST (ScoreControllerPlacement, loopsFillTheirSectionOrAreCutAtATransientWithAFa
         { "whole passes", LoopSubType::Chords, 8, { 0, 44100 }, 16, beats (16), 0.0 },
         { "without transients", LoopSubType::Chords, 4, { 1000 }, 6, beats (6), 0.0 },
         { "cut at the section end", LoopSubType::Chords, 4, { 0, 60000 }, 6, beats (6), 0.125 },
+        { "cut in the last pass, at its end", LoopSubType::Chords, 4, { 5000, 30000 }, 7, beats (7), 0.125 },
         { "a melody cut a pass earlier", LoopSubType::Melody, 4, { 0, 60000 }, 6, beats (4), 0.125 },
         { "a drum cut within a pass", LoopSubType::Drums, 4, { 0, 30000 }, 6, beats (5, 7950.0 / 22050.0), 0.0625 },
         { "nothing fits: the section end without fade", LoopSubType::Chords, 4, { 200000, 300000 }, 6, beats (6), 0.0 },
