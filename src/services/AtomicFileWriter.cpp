@@ -1,5 +1,7 @@
 #include "services/AtomicFileWriter.h"
 
+#include "services/DescriptorWriter.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -11,22 +13,6 @@ namespace
 juce::Result failure (const juce::String& what, const juce::File& file, int error)
 {
     return juce::Result::fail (what + " " + file.getFullPathName() + ": " + juce::String (std::strerror (error)));
-}
-
-bool writeAll (int fd, const char* bytes, size_t numBytes)
-{
-    while (numBytes > 0)
-    {
-        const auto written = ::write (fd, bytes, numBytes);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-
-        bytes += written;
-        numBytes -= static_cast<size_t> (written);
-    }
-    return true;
 }
 
 mode_t modeFor (const juce::File& target)
@@ -54,7 +40,7 @@ juce::Result writeTemporary (const juce::File& temp, mode_t mode, const void* da
     if (fd < 0)
         return failure ("Cannot create", temp, errno);
 
-    auto ok = writeAll (fd, static_cast<const char*> (data), numBytes) && ::fsync (fd) == 0;
+    auto ok = DescriptorWriter::writeAll (fd, static_cast<const char*> (data), numBytes) && ::fsync (fd) == 0;
     auto error = errno;
     if (::close (fd) != 0 && ok)
     {

@@ -14,7 +14,7 @@
 namespace
 {
 // Long enough for the symboliser of several images; a hung report still ends the process.
-constexpr unsigned watchdogSeconds = 60;
+constexpr unsigned watchdogSeconds = 120;
 constexpr int fatalSignals[] = { SIGFPE, SIGILL, SIGSEGV, SIGBUS, SIGABRT, SIGSYS };
 
 std::atomic<bool> crashReportWritten { false };

@@ -1,5 +1,7 @@
 #include "services/LogFileStorage.h"
 
+#include "services/DescriptorWriter.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <mutex>
@@ -10,22 +12,6 @@ namespace
 {
 std::once_flag prepareOnce;
 std::atomic<LogFileStorage*> processLog { nullptr };
-
-bool writeAll (int fd, const char* bytes, size_t numBytes) noexcept
-{
-    while (numBytes > 0)
-    {
-        const auto written = ::write (fd, bytes, numBytes);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-
-        bytes += written;
-        numBytes -= static_cast<size_t> (written);
-    }
-    return true;
-}
 
 void makeFolders (const char* path) noexcept
 {
@@ -69,7 +55,7 @@ bool LogFileStorage::append (const char* text, size_t numBytes) noexcept
     if (fd < 0)
         return false;
 
-    const auto ok = writeAll (fd, text, numBytes);
+    const auto ok = DescriptorWriter::writeAll (fd, text, numBytes);
     return ::close (fd) == 0 && ok;
 }
 
@@ -127,7 +113,7 @@ bool LogFileStorage::appendLogToKeptCopy() noexcept
 
     ssize_t got = 0;
     while (ok && (got = readSome (source)) > 0)
-        ok = writeAll (target, ioBuffer, static_cast<size_t> (got));
+        ok = DescriptorWriter::writeAll (target, ioBuffer, static_cast<size_t> (got));
 
     ok = ok && got == 0 && ::fsync (target) == 0;
     if (target >= 0)
@@ -143,6 +129,6 @@ void LogFileStorage::resetToHeader() noexcept
     if (fd < 0)
         return;
 
-    writeAll (fd, headerLine.get(), headerLine.size());
+    DescriptorWriter::writeAll (fd, headerLine.get(), headerLine.size());
     ::close (fd);
 }

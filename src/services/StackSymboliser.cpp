@@ -16,7 +16,7 @@
 namespace
 {
 constexpr const char* toolPath = "/usr/bin/addr2line";
-constexpr int toolTimeoutMs = 10000;
+constexpr int toolTimeoutMs = 30000; // generous: a loaded machine reads debug information slowly
 
 struct Frame
 {
