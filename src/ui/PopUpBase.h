@@ -31,6 +31,12 @@ public:
     */
     std::function<void()> onDestroyed;
 
+    /** Filled by the modal window that shows the dialog; the dialog calls it with its result code
+        to close that window. Every dialog has it, so no dialog can leave its window modal for
+        ever. Empty in a call-out box, where the dialog closes the box itself.
+    */
+    std::function<void (int)> onClose;
+
 protected:
     std::unique_ptr<juce::Label> titleLabel;
 

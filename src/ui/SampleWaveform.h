@@ -1,0 +1,49 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <vector>
+
+/** One track of rendered audio drawn as a row of thin bars: one bar 2 pixels thick every
+    7 pixels, each as tall as the loudest magnitude of the stretch of samples it stands for.
+    Lets mouse clicks through to what lies beneath. Message thread only.
+*/
+class SampleWaveform : public juce::Component
+{
+public:
+    SampleWaveform();
+    ~SampleWaveform() override;
+
+    /** Copies the track (a longer one than ever before grows the store) and recomputes the bars.
+        An empty track blanks the display.
+    */
+    void loadSamples (const float* data, size_t count);
+
+    /** Recomputes the bars for the current width; the stored samples become their magnitudes. */
+    void resized() override;
+    void paint (juce::Graphics&) override;
+
+    void setWaveformColour (juce::Colour newColour);
+    juce::Colour getWaveformColour() const { return colour; }
+
+    /** Per bar, its magnitude (1 is full scale); as many as there are bars. */
+    std::vector<float> getPeaks() const;
+
+private:
+    void computePeaks (float step);
+
+    std::vector<float> samples;
+    size_t numSamples = 0;
+    static constexpr float scale = 1.0f;
+    static constexpr float baseline = 0.84f;
+    size_t numBars = 200;
+    std::vector<float> barPositions;
+    std::vector<float> peaks;
+    bool hasData = false;
+    static constexpr float rangeStart = 0.0f;
+    static constexpr float rangeEnd = 1.0f;
+    juce::Path barPath;
+    juce::Colour colour = juce::Colours::white;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SampleWaveform)
+};
