@@ -74,7 +74,7 @@ public:
     bool hasAnalytics = false;
 
     /** Estimated file size in bytes, for the download estimate. */
-    int weight = 0;
+    int64_t weight = 0;
 
 private:
     AudioFile (const AudioFile&) = delete;

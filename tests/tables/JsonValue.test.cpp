@@ -62,3 +62,26 @@ TEST (JsonValue, wrongTypesRaiseTheJsonTypeError)
     expectTypeError<std::string> (element, "count");
     expectTypeError<std::string> (element, "object");
 }
+
+TEST (JsonValue, integerMembersBeyondTheirRangeRaiseOutOfRange)
+{
+    const auto numbers = nlohmann::json::parse (R"({
+        "max": 2147483647, "min": -2147483648, "maxFraction": 2147483647.9, "minFraction": -2147483648.9,
+        "above": 2147483648, "below": -2147483649, "huge": 1e30, "hugeNegative": -1e300, "unsigned": 18446744073709551615
+    })");
+
+    EXPECT_EQ (getValue<int> (numbers, "max"), 2147483647);
+    EXPECT_EQ (getValue<int> (numbers, "min"), -2147483647 - 1);
+    EXPECT_EQ (getValue<int> (numbers, "maxFraction"), 2147483647);
+    EXPECT_EQ (getValue<int> (numbers, "minFraction"), -2147483647 - 1);
+
+    for (const auto* key : { "above", "below", "huge", "hugeNegative", "unsigned" })
+        EXPECT_THROW (getValue<int> (numbers, key), std::out_of_range) << key;
+
+    EXPECT_EQ (getValue<double> (numbers, "huge"), 1e30);
+    EXPECT_EQ (getValue<int64_t> (numbers, "above"), 2147483648LL);
+    EXPECT_EQ (getValue<int64_t> (numbers, "below"), -2147483649LL);
+
+    for (const auto* key : { "huge", "hugeNegative", "unsigned" })
+        EXPECT_THROW (getValue<int64_t> (numbers, key), std::out_of_range) << key;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <string>
+
+/**
+    File names of the asset store come from the server's catalogue, so they are outside input:
+    only a single plain name may be joined to a pack's folder, and the joined path must be a
+    direct child of that folder. Nothing outside the assets folder is ever read, written or
+    deleted because of a catalogue.
+
+    Stateless; any thread.
+*/
+class AssetFileName
+{
+public:
+    /**
+        One plain path component: not empty, not "." or "..", at most 255 bytes, and without
+        "/", "\\", NUL or other control characters.
+    */
+    static bool isPlain (const std::string& name);
+
+    /**
+        The file named name directly inside folder; an invalid File when the name is not plain
+        or the joined path would leave the folder.
+    */
+    static juce::File resolve (const juce::File& folder, const std::string& name);
+};
