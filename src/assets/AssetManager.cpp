@@ -52,37 +52,13 @@ void AssetManager::loadAssets (InventoryCallback callback)
     dropCatalogue();
     getFolder ({}).createDirectory();
 
-    auto ok = false;
-    auto needsDownload = false;
+    std::optional<bool> needsDownload;
 
     const auto handler = [&] (bool requestOk, juce::String packagesText, juce::String samplesText, juce::String tagsText,
                               juce::String fxPacksText, juce::String fxSamplesText)
     {
-        resetCounters();
-
-        if (! requestOk)
-        {
-            report ("AssetManager::loadAssets: askPackagesInfo failed");
-            return;
-        }
-
-        report ("AssetManager::loadAssets: askPackagesInfo OK, parsing JSON");
-
-        // A catalogue that cannot be read is a failed request: the library stays empty.
-        try
-        {
-            readCatalogue ({ packagesText.toStdString(), samplesText.toStdString(), tagsText.toStdString(),
-                             fxPacksText.toStdString(), fxSamplesText.toStdString() });
-            needsDownload = checkInventory();
-            ok = true;
-        }
-        catch (const std::exception& error)
-        {
-            std::cerr << "The catalogue cannot be read: " << error.what() << std::endl;
-            dropCatalogue();
-            resetCounters();
-            needsDownload = false;
-        }
+        needsDownload = takeCatalogue (requestOk, { packagesText.toStdString(), samplesText.toStdString(), tagsText.toStdString(),
+                                                    fxPacksText.toStdString(), fxSamplesText.toStdString() });
     };
 
     report ("AssetManager::loadAssets: asking packages info from server");
@@ -93,7 +69,34 @@ void AssetManager::loadAssets (InventoryCallback callback)
         handler (false, {}, {}, {}, {}, {});
 
     if (callback)
-        callback (ok, ok ? downloadedPackages : 0, needsDownload);
+        callback (needsDownload.has_value(), downloadedPackages, needsDownload.value_or (false));
+}
+
+std::optional<bool> AssetManager::takeCatalogue (bool requestOk, const CatalogueTexts& texts)
+{
+    resetCounters();
+
+    if (! requestOk)
+    {
+        report ("AssetManager::loadAssets: askPackagesInfo failed");
+        return std::nullopt;
+    }
+
+    report ("AssetManager::loadAssets: askPackagesInfo OK, parsing JSON");
+
+    // A catalogue that cannot be read is a failed request: the library stays empty.
+    try
+    {
+        readCatalogue (texts);
+        return checkInventory();
+    }
+    catch (const std::exception& error)
+    {
+        std::cerr << "The catalogue cannot be read: " << error.what() << std::endl;
+        dropCatalogue();
+        resetCounters();
+        return std::nullopt;
+    }
 }
 
 void AssetManager::dropCatalogue()
@@ -245,9 +248,8 @@ bool AssetManager::checkFxPack (FXPack& pack)
     linkSamples (pack);
 
     const auto folder = pack.getFolderName().toStdString();
-    const auto anyMissing = std::count_if (pack.samples.begin(), pack.samples.end(),
-                                           [&] (AudioFile* sample) { return ! isSampleUpToDate (sample, folder); })
-                            > 0;
+    const auto anyMissing = std::any_of (pack.samples.begin(), pack.samples.end(),
+                                         [&] (AudioFile* sample) { return ! isSampleUpToDate (sample, folder); });
 
     if (! anyMissing)
         ++downloadedPackages;

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -140,6 +141,8 @@ private:
 
     void dropCatalogue();
     void resetCounters();
+    /** needsDownload, or nothing when the request failed or the catalogue cannot be read. */
+    std::optional<bool> takeCatalogue (bool requestOk, const CatalogueTexts& texts);
     void readCatalogue (const CatalogueTexts& texts);
     bool checkInventory();
     void linkSamples (Package& package) const;
