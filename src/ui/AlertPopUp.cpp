@@ -93,9 +93,11 @@ void AlertPopUp::answer (int resultCode)
 
 void AlertPopUp::paint (juce::Graphics& g)
 {
-    const auto width = (float) getWidth();
-    const auto height = (float) getHeight();
+    drawCard (g, (float) getWidth(), (float) getHeight());
+}
 
+void AlertPopUp::drawCard (juce::Graphics& g, float width, float height)
+{
     g.setColour (ColorProperties::deepBlue500);
     g.fillRoundedRectangle (0.0f, 0.0f, width, height, 8.0f);
     g.setColour (ColorProperties::deepBlue900);

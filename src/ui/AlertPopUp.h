@@ -26,6 +26,9 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
+    /** The dialog card: a deepBlue900 body with a one-pixel deepBlue500 rim, corners of 8. */
+    static void drawCard (juce::Graphics&, float width, float height);
+
 protected:
     void showMessageBoxAsync();
     void showOkCancelBox (juce::String const& button2Text);

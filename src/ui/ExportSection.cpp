@@ -1,6 +1,7 @@
 #include "ui/ExportSection.h"
 
 #include "ui/ColorProperties.h"
+#include "ui/CustomLookAndFeel.h"
 #include "ui/DesignProperties.h"
 #include "ui/ResourceIcon.h"
 
@@ -89,14 +90,7 @@ void ExportSection::paint (juce::Graphics& g)
         return;
 
     const auto area = juce::Rectangle<float> (4.0f, 0.0f, (float) iconSize, (float) getHeight()).reduced (0.2f * (float) iconSize);
-    const auto bounds = icon->getDrawableBounds();
-
-    if (bounds.isEmpty())
-        icon->setTransform ({});
-    else
-        icon->setTransform (juce::RectanglePlacement (juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize).getTransformToFit (bounds, area));
-
-    icon->draw (g, 1.0f);
+    CustomLookAndFeel::drawIcon (g, area, *icon, 1.0f);
 }
 
 void ExportSection::resized()

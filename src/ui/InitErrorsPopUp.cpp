@@ -1,5 +1,6 @@
 #include "ui/InitErrorsPopUp.h"
 
+#include "ui/AlertPopUp.h"
 #include "ui/ColorProperties.h"
 #include "ui/DesignProperties.h"
 
@@ -72,13 +73,7 @@ juce::String InitErrorsPopUp::formatErrorList (std::vector<InitError> const& err
 
 void InitErrorsPopUp::paint (juce::Graphics& g)
 {
-    const auto width = (float) getWidth();
-    const auto height = (float) getHeight();
-
-    g.setColour (ColorProperties::deepBlue500);
-    g.fillRoundedRectangle (0.0f, 0.0f, width, height, 8.0f);
-    g.setColour (ColorProperties::deepBlue900);
-    g.fillRoundedRectangle (1.0f, 1.0f, juce::jmax (width - 2.0f, 0.0f), juce::jmax (height - 2.0f, 0.0f), 8.0f);
+    AlertPopUp::drawCard (g, (float) getWidth(), (float) getHeight());
 }
 
 void InitErrorsPopUp::resized()
