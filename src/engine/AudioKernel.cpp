@@ -1,0 +1,360 @@
+#include "engine/AudioKernel.h"
+
+#include "engine/AudioFormatManagerSingleton.h"
+#include "engine/Package.h"
+#include "engine/PartLufsAnalyzer.h"
+#include "engine/Score.h"
+#include "engine/VectorOps.h"
+#include "project/PackageLookup.h"
+#include "project/TrackSettings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+namespace
+{
+constexpr double previewBeats = 32.0;
+constexpr double rateTolerance = 0.5;
+
+/** The length in seconds of a readable audio file, or nothing. */
+std::optional<double> readableLengthSeconds (const juce::File& file)
+{
+    std::unique_ptr<juce::AudioFormatReader> reader (AudioFormatManagerSingleton::getInstance().createReaderFor (file));
+
+    if (reader == nullptr || ! (reader->sampleRate > 0.0))
+        return std::nullopt;
+
+    return static_cast<double> (reader->lengthInSamples) / reader->sampleRate;
+}
+} // namespace
+
+//==============================================================================
+AudioKernel::ScopedEdit::ScopedEdit (SlotState& slotToEdit) noexcept : slot (slotToEdit)
+{
+    slot.editors.fetch_add (1);
+
+    while (slot.inProcess.load())
+        std::this_thread::yield();
+}
+
+AudioKernel::ScopedEdit::~ScopedEdit()
+{
+    slot.editors.fetch_sub (1);
+}
+
+//==============================================================================
+AudioKernel::AudioKernel() = default;
+
+AudioKernel::~AudioKernel()
+{
+    for (auto& slot : slots)
+    {
+        ScopedEdit edit (slot);
+        slot.song.reset();
+    }
+}
+
+void AudioKernel::setPlaying (Slot slot, bool shouldPlay) noexcept
+{
+    getSlot (slot).playing.store (shouldPlay);
+}
+
+bool AudioKernel::isPlaying (Slot slot) const noexcept
+{
+    return getSlot (slot).playing.load();
+}
+
+int AudioKernel::getPosition (Slot slot) const noexcept
+{
+    return getSlot (slot).position.load();
+}
+
+void AudioKernel::setPosition (Slot slot, int position) noexcept
+{
+    getSlot (slot).position.store (position);
+}
+
+Song* AudioKernel::getSong (Slot slot) const noexcept
+{
+    return getSlot (slot).song.get();
+}
+
+Song* AudioKernel::getComposedScoreSong() const noexcept
+{
+    auto* song = getSong (Slot::score);
+    return song != nullptr && song->scoreController != nullptr ? song : nullptr;
+}
+
+void AudioKernel::didUpdateBuffers (unsigned long track, HistoryEvent event)
+{
+    if (delegate != nullptr)
+        delegate->didUpdateBuffers (track, event);
+}
+
+//==============================================================================
+void AudioKernel::buildAudio (PackageLookup& assets, std::vector<TimeMarker> markers, Score& score,
+                              const TrackSettings& scoreSettings, const TrackSettings& sourceSettings,
+                              double seconds, HistoryEvent event)
+{
+    auto& slot = getSlot (Slot::score);
+    ScopedEdit edit (slot);
+
+    auto* package = assets.getCurrentPackage();
+    auto song = std::make_unique<Song> (this);
+    song->init (numChannels, sampleRate, package);
+    song->getTrack (0).settingsGain = &scoreSettings.gain;
+    song->getTrack (1).settingsGain = &sourceSettings.gain;
+    slot.song = std::move (song);
+
+    if (package != nullptr)
+    {
+        package->loadAnalyticsForAllSamples();
+        package->partLufsRankings = PartLufsAnalyzer::computeRankings (AudioFileList (package->samples));
+    }
+
+    slot.song->make (package, seconds, std::move (markers), &score, event, true);
+    loadSourceAudio();
+}
+
+void AudioKernel::syncParts (Song& song, Package* package, std::vector<TimeMarker>& markers)
+{
+    auto& controller = *song.scoreController;
+    song.legacy = Song::isLegacy (song.samples);
+
+    for (auto& marker : markers)
+        song.checkAllowedParts (package, &marker);
+
+    controller.legacyMode = song.legacy;
+    controller.setPartNamePools (*package);
+
+    // New sections are composed from the package's own samples only, as they always were.
+    const AudioFileList candidates (package->samples);
+    controller.setLoopLufsRange (candidates);
+    auto& parts = controller.score->parts;
+
+    for (const auto& marker : markers)
+    {
+        bool found = false;
+
+        for (auto& part : parts)
+        {
+            if (part.timeMarker.uniqueId != marker.uniqueId)
+                continue;
+
+            part.timeMarker.type = marker.type;
+            part.timeMarker.scoreTime = marker.scoreTime;
+            part.timeMarker.usesTheme = marker.usesTheme;
+            part.timeMarker.allowedParts = marker.allowedParts;
+            found = true;
+        }
+
+        if (! found)
+        {
+            ScorePart part (marker);
+            controller.makePart (&part, candidates, true, {});
+            parts.push_back (std::move (part));
+        }
+    }
+
+    parts.erase (std::remove_if (parts.begin(), parts.end(),
+                                 [&] (const ScorePart& part)
+                                 {
+                                     return std::none_of (markers.begin(), markers.end(),
+                                                          [&] (const TimeMarker& marker)
+                                                          { return marker.uniqueId == part.timeMarker.uniqueId; });
+                                 }),
+                 parts.end());
+
+    std::stable_sort (parts.begin(), parts.end(), compareParts);
+
+    for (size_t i = 0; i < parts.size(); ++i)
+        parts[i].isLastPart = i + 1 == parts.size();
+}
+
+void AudioKernel::renderScore (Song& song, HistoryEvent event)
+{
+    song.scoreController->computeEvents();
+    song.getTrack (0).clear();
+    song.fillBuffers (event);
+}
+
+void AudioKernel::updateParts (PackageLookup& assets, std::vector<TimeMarker> markers, bool render, HistoryEvent event)
+{
+    auto* song = getComposedScoreSong();
+
+    if (song == nullptr)
+        return;
+
+    ScopedEdit edit (getSlot (Slot::score));
+    auto* package = assets.getCurrentPackage();
+
+    // Without a package or a usable tempo nothing is composed: the music stays silent.
+    if (package != nullptr && song->scoreController->hasUsableTempo())
+        syncParts (*song, package, markers);
+
+    if (render)
+        renderScore (*song, event);
+}
+
+void AudioKernel::reshufflePart (PackageLookup& assets, std::vector<TimeMarker> markers, int index, HistoryEvent event)
+{
+    auto* song = getComposedScoreSong();
+
+    if (song == nullptr || index < 0 || static_cast<size_t> (index) >= markers.size())
+        return;
+
+    ScopedEdit edit (getSlot (Slot::score));
+    const auto uniqueId = markers[static_cast<size_t> (index)].uniqueId;
+    updateParts (assets, std::move (markers), false, HistoryEvent::None);
+
+    // The section is found by its id: parts sorted by start need not follow the list's order.
+    auto& parts = song->scoreController->score->parts;
+    const auto part = std::find_if (parts.begin(), parts.end(),
+                                    [&] (const ScorePart& p) { return p.timeMarker.uniqueId == uniqueId; });
+
+    if (part == parts.end())
+        return;
+
+    if (song->scoreController->hasUsableTempo())
+        song->scoreController->makePart (&*part, AudioFileList (song->samples), true, part->currentPartName);
+
+    renderScore (*song, event);
+}
+
+void AudioKernel::setScoreLength (double seconds)
+{
+    auto& slot = getSlot (Slot::score);
+    ScopedEdit edit (slot);
+
+    if (slot.song != nullptr)
+        slot.song->setLength (seconds);
+}
+
+void AudioKernel::setSourceAudioFile (const juce::File& file)
+{
+    sourceAudioFile = file;
+}
+
+void AudioKernel::loadSourceAudio()
+{
+    auto& slot = getSlot (Slot::score);
+
+    if (slot.song == nullptr || sourceAudioFile == juce::File() || ! sourceAudioFile.existsAsFile())
+        return;
+
+    {
+        ScopedEdit edit (slot);
+        slot.song->loadAudioFile (sourceAudioFile);
+    }
+
+    didUpdateBuffers (1, HistoryEvent::None);
+}
+
+//==============================================================================
+void AudioKernel::stopPreview() noexcept
+{
+    setPlaying (Slot::preview, false);
+    previewedPackage = nullptr;
+}
+
+void AudioKernel::previewPackage (Package* package, const TimeMarker& previewMarker, Score& previewScore)
+{
+    setPlaying (Slot::score, false);
+
+    if (package != nullptr && package == previewedPackage && isPlaying (Slot::preview))
+    {
+        stopPreview();
+        return;
+    }
+
+    previewedPackage = package;
+    previewScore.events.clear();
+    setPlaying (Slot::preview, false);
+
+    if (package == nullptr)
+        return;
+
+    auto& slot = getSlot (Slot::preview);
+    ScopedEdit edit (slot);
+    slot.song = std::make_unique<Song> (nullptr);
+    slot.song->init (numChannels, sampleRate, package);
+    slot.position.store (0);
+
+    if (package->preview != nullptr && ! package->preview->path.empty())
+    {
+        const juce::File file (package->preview->path);
+
+        if (const auto seconds = readableLengthSeconds (file))
+        {
+            slot.song->setLength (*seconds);
+            slot.song->loadAudioFile (file);
+        }
+    }
+    else
+    {
+        if (package->tempo <= 0)
+            return;
+
+        package->loadAnalyticsForAllSamples();
+        slot.song->make (package, 60.0 / package->tempo * previewBeats, { previewMarker }, &previewScore,
+                         HistoryEvent::None, false);
+    }
+
+    setPlaying (Slot::preview, ! isPlaying (Slot::score));
+}
+
+//==============================================================================
+std::optional<float> AudioKernel::prepareToPlay (size_t numChannelsToUse, double sampleRateToUse)
+{
+    const auto rateChanged = std::abs (sampleRateToUse - sampleRate) > rateTolerance;
+    std::optional<float> playTime;
+
+    if (rateChanged && getSong (Slot::score) != nullptr)
+        playTime = static_cast<float> (getPosition (Slot::score)) / static_cast<float> (sampleRate);
+
+    if (rateChanged && getSong (Slot::preview) != nullptr)
+    {
+        auto& slot = getSlot (Slot::preview);
+        ScopedEdit edit (slot);
+        stopPreview();
+        slot.song.reset();
+        slot.position.store (0);
+    }
+
+    numChannels = numChannelsToUse;
+    sampleRate = sampleRateToUse;
+    return playTime;
+}
+
+void AudioKernel::renderBlock (float* const* out, size_t numOutputChannels, size_t numSamples) noexcept
+{
+    for (size_t c = 0; c < numOutputChannels; ++c)
+        VectorOps::clear (out[c], numSamples);
+
+    for (auto& slot : slots)
+        processSlot (slot, out, numOutputChannels, numSamples);
+}
+
+void AudioKernel::processSlot (SlotState& slot, float* const* out, size_t numOutputChannels, size_t numSamples) noexcept
+{
+    // Raised before the edit count is read: an edit either sees it and waits, or is seen here.
+    slot.inProcess.store (true);
+
+    if (slot.playing.load() && slot.editors.load() == 0 && slot.song != nullptr)
+    {
+        auto position = slot.position.load();
+        const auto before = position;
+        bool finished = false;
+        slot.song->process (out, numOutputChannels, numSamples, 0, false, position, finished);
+
+        // A seek made during the block wins over the advance.
+        auto expected = before;
+        slot.position.compare_exchange_strong (expected, position);
+
+        if (finished)
+            slot.playing.store (false);
+    }
+
+    slot.inProcess.store (false);
+}

@@ -1,0 +1,482 @@
+#include "engine/Song.h"
+
+#include "engine/AudioFormatManagerSingleton.h"
+#include "engine/FXPack.h"
+#include "engine/Package.h"
+#include "engine/Score.h"
+#include "engine/VectorOps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <limits>
+
+namespace
+{
+constexpr float trackZeroGain = -3.0f;
+
+std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file)
+{
+    auto* reader = AudioFormatManagerSingleton::getInstance().createReaderFor (file);
+    return std::unique_ptr<juce::AudioFormatReader> (reader);
+}
+
+/** Reads the whole file into audio, sized from the reader itself; false when it cannot. */
+bool readWholeFile (juce::AudioFormatReader& reader, BufferArray<float>& audio)
+{
+    const auto frames = reader.lengthInSamples;
+
+    if (reader.numChannels == 0 || frames <= 0 || frames > std::numeric_limits<int>::max())
+        return false;
+
+    audio.length = static_cast<size_t> (frames);
+    audio.resizeArray (reader.numChannels);
+    return reader.read (audio.channels, static_cast<int> (reader.numChannels), 0, static_cast<int> (frames));
+}
+
+/**
+    Decodes a sample at its first render. A file that cannot be read is skipped for this
+    render and tried again at the next one.
+*/
+bool decodeOnFirstUse (AudioFile& file)
+{
+    if (file.isDecoded)
+        return true;
+
+    if (! file.hasAnalytics)
+        file.loadAnalytics();
+
+    auto reader = file.path.empty() ? nullptr : openReader (juce::File (file.path));
+    BufferArray<float> audio;
+
+    if (reader == nullptr || reader->sampleRate <= 0.0 || ! readWholeFile (*reader, audio))
+    {
+        std::cerr << "Cannot decode sample \"" << file.name << "\"; it is left out of this render\n";
+        return false;
+    }
+
+    file.buffer = std::move (audio);
+    file.sampleRate = reader->sampleRate;
+    file.lengthInSamples = file.buffer.length;
+    file.isDecoded = true;
+    return true;
+}
+
+bool isLoop (const AudioFile* file)
+{
+    return file != nullptr && file->type == SampleType::Loop;
+}
+
+void appendDistinct (std::vector<std::string>& names, const std::vector<std::string>& more)
+{
+    for (const auto& name : more)
+        if (std::find (names.begin(), names.end(), name) == names.end())
+            names.push_back (name);
+}
+
+std::vector<std::string> without (std::vector<std::string> names, const std::vector<std::string>& removed)
+{
+    names.erase (std::remove_if (names.begin(), names.end(),
+                                 [&] (const std::string& name)
+                                 { return std::find (removed.begin(), removed.end(), name) != removed.end(); }),
+                 names.end());
+    return names;
+}
+
+/** (1 - i / fadeLength)^2 for i < count. */
+void makeFadeEnvelope (std::vector<float>& envelope, size_t fadeLength, size_t count)
+{
+    if (envelope.size() < count)
+        envelope.resize (count);
+
+    for (size_t i = 0; i < count; ++i)
+    {
+        const auto remaining = 1.0f - static_cast<float> (i) / static_cast<float> (fadeLength);
+        envelope[i] = remaining * remaining;
+    }
+}
+} // namespace
+
+//==============================================================================
+Song::Song (SongDelegate* delegateToUse) : delegate (delegateToUse)
+{
+    tracks.push_back (std::make_unique<Track>());
+    tracks.push_back (std::make_unique<Track>());
+    tracks[0]->gain = trackZeroGain;
+}
+
+Song::~Song() = default;
+
+void Song::init (size_t numChannelsToUse, double sampleRateToUse, Package* packageToUse)
+{
+    numChannels = numChannelsToUse;
+    sampleRate = sampleRateToUse;
+
+    for (auto& track : tracks)
+        track->setFormat (numChannels, sampleRate);
+
+    stretchBuffer.resize (numChannels);
+    package = packageToUse;
+    samples.clear();
+
+    if (package != nullptr)
+    {
+        samples = package->samples;
+
+        if (package->sonicLogo != nullptr && ! package->sonicLogo->name.empty())
+        {
+            package->sonicLogo->type = SampleType::Event;
+            package->sonicLogo->eventSubType = EventSubType::SonicSignature;
+            samples.push_back (package->sonicLogo.get());
+        }
+
+        for (const auto* pack : package->fxPacks)
+            if (pack != nullptr)
+                samples.insert (samples.end(), pack->samples.begin(), pack->samples.end());
+    }
+
+    legacy = isLegacy (samples);
+}
+
+bool Song::isLegacy (const std::vector<AudioFile*>& candidates)
+{
+    return std::none_of (candidates.begin(), candidates.end(),
+                         [] (const AudioFile* file)
+                         {
+                             return isLoop (file)
+                                    && (file->loopSubType == LoopSubType::Drums || file->loopSubType == LoopSubType::BassLine);
+                         });
+}
+
+void Song::setLengthInSamples (size_t newLength)
+{
+    length = newLength;
+
+    for (auto& track : tracks)
+        track->setLength (length);
+}
+
+void Song::setLength (double seconds)
+{
+    const auto frames = std::ceil (sampleRate * seconds);
+    setLengthInSamples (std::isfinite (frames) && frames > 0.0 ? static_cast<size_t> (frames) : 0);
+
+    if (scoreController != nullptr)
+        scoreController->lengthSeconds = seconds;
+}
+
+//==============================================================================
+void Song::make (Package* packageToUse, double seconds, std::vector<TimeMarker> markers, Score* score,
+                 HistoryEvent event, bool shuffle)
+{
+    if (! (std::isfinite (seconds) && seconds > 0.0))
+    {
+        setLengthInSamples (0);
+        report (0, event);
+        return;
+    }
+
+    setLength (seconds);
+    package = packageToUse;
+    bpm = package != nullptr ? package->tempo : 0.0;
+    legacy = isLegacy (samples);
+
+    scoreController = std::make_unique<ScoreController>();
+    scoreController->bpm = bpm;
+    scoreController->lengthSeconds = seconds;
+    scoreController->score = score;
+    scoreController->legacyMode = legacy;
+
+    if (package != nullptr)
+        scoreController->setPartNamePools (*package);
+
+    for (auto& marker : markers)
+        checkAllowedParts (package, &marker);
+
+    const AudioFileList candidates (samples);
+    scoreController->setLoopLufsRange (candidates);
+
+    if (score->events.empty() && package != nullptr && scoreController->hasUsableTempo())
+    {
+        score->parts.clear();
+
+        for (const auto& marker : markers)
+            score->parts.emplace_back (marker);
+
+        for (auto& part : score->parts)
+            scoreController->makePart (&part, candidates, shuffle, {});
+
+        scoreController->computeEvents();
+    }
+
+    fillBuffers (event);
+}
+
+void Song::checkAllowedParts (Package* packageToUse, TimeMarker* marker) const
+{
+    std::vector<std::string> all;
+
+    for (const auto* file : samples)
+        if (file != nullptr)
+            appendDistinct (all, file->parts);
+
+    marker->allowedParts = all;
+
+    if (! legacy || packageToUse == nullptr)
+        return;
+
+    const auto& intro = packageToUse->introParts;
+    const auto& climax = packageToUse->climaxParts;
+    const auto type = marker->type;
+
+    if ((type == ScorePartType::Start || type == ScorePartType::BuildDown) && ! intro.empty())
+        marker->allowedParts = intro;
+    else if (type == ScorePartType::Climax && ! climax.empty())
+        marker->allowedParts = climax;
+    else if (all.size() >= 4 && ! climax.empty())
+    {
+        auto rest = without (without (all, climax), intro);
+        marker->allowedParts = rest.empty() ? all : rest;
+    }
+}
+
+//==============================================================================
+bool Song::canRender() const noexcept
+{
+    return scoreController != nullptr && scoreController->score != nullptr && scoreController->hasUsableTempo()
+           && length > 0;
+}
+
+size_t Song::toSamples (double beats) const noexcept
+{
+    const auto frames = std::floor (beats * 60.0 / bpm * sampleRate);
+
+    if (! (frames > 0.0))
+        return 0;
+
+    return static_cast<size_t> (std::min (frames, static_cast<double> (std::numeric_limits<int32_t>::max())));
+}
+
+void Song::fillBuffers (HistoryEvent event)
+{
+    if (canRender())
+    {
+        const auto& events = scoreController->score->events;
+        auto& index = scoreController->eventIndex;
+
+        for (; index >= 0 && static_cast<size_t> (index) < events.size(); ++index)
+            renderEvent (events[static_cast<size_t> (index)]);
+
+        normalise();
+        applyFinalFade();
+    }
+
+    report (0, event);
+}
+
+void Song::renderEvent (const ScoreEvent& event)
+{
+    auto* file = event.audioFile;
+
+    if (file == nullptr || ! decodeOnFirstUse (*file))
+        return;
+
+    const auto& audio = file->buffer;
+
+    if (audio.numChannels == 0 || audio.length == 0 || ! (file->sampleRate > 0.0))
+        return;
+
+    const auto gainFactor = std::pow (10.0f, (file->gain + event.gainRectifier) / 20.0f);
+    const auto ratio = bpm / (file->tempo > 0.0 ? file->tempo : bpm);
+    const auto stretchedLength = static_cast<size_t> (std::floor (static_cast<double> (audio.length) * sampleRate / file->sampleRate / ratio));
+    const auto step = static_cast<float> (ratio) * static_cast<float> (file->sampleRate / sampleRate);
+
+    const auto eventLength = toSamples (event.length.inBeats());
+    const auto fadeLength = toSamples (event.fadeOutTime.inBeats());
+    const auto start = toSamples (event.start.inBeats());
+    auto loopEnd = toSamples (file->loopOut.inBeats());
+
+    // Loop points past the stretched sample, or a loop-in not before the loop-out, must not
+    // read beyond the audio or repeat nothing forever.
+    if (loopEnd == 0 || loopEnd > stretchedLength)
+        loopEnd = stretchedLength;
+
+    const auto loopIn = std::min (toSamples (file->loopIn.inBeats()), loopEnd);
+    const auto end = std::min (length, toSamples (event.start.inBeats() + event.length.inBeats()));
+    const auto count = start + eventLength > end ? (end > start ? end - start : 0) : eventLength;
+
+    if (count == 0)
+        return;
+
+    // Only the part of the stretched sample that the event plays is computed.
+    const auto needed = std::min (loopEnd, count);
+
+    if (readPositions.size() < needed)
+        readPositions.resize (needed);
+
+    VectorOps::ramp (readPositions.data(), step, needed);
+
+    for (size_t c = 0; c < numChannels; ++c)
+    {
+        auto& stretched = stretchBuffer[c];
+
+        if (stretched.size() < needed)
+            stretched.resize (needed);
+
+        // A sample with fewer channels feeds the song's extra channels from its last one.
+        const auto* source = audio.channels[std::min (c, audio.numChannels - 1)];
+        VectorOps::lookupClamped (stretched.data(), source, audio.length, readPositions.data(), needed);
+        VectorOps::scale (stretched.data(), gainFactor, needed);
+    }
+
+    const auto fading = eventLength > 0 && fadeLength > 0;
+    const auto fadeStart = fading && eventLength > fadeLength ? eventLength - fadeLength : (fading ? 0 : eventLength);
+
+    if (fading)
+        makeFadeEnvelope (fadeEnvelope, fadeLength, std::min (fadeLength, eventLength));
+
+    auto& track = *tracks[0];
+
+    const auto mixChunk = [&] (size_t from, size_t position, size_t chunk)
+    {
+        const auto plain = position < fadeStart ? std::min (chunk, fadeStart - position) : 0;
+
+        for (size_t c = 0; c < numChannels; ++c)
+        {
+            auto* dest = track.getChannels()[c] + start + position;
+            const auto* source = stretchBuffer[c].data() + from;
+            VectorOps::add (dest, source, plain);
+
+            if (chunk > plain)
+                VectorOps::addProduct (dest + plain, source + plain, fadeEnvelope.data() + (position + plain - fadeStart), chunk - plain);
+        }
+    };
+
+    // A loop plays to its loop end, then repeats loop-in to loop-out; a one-shot plays once.
+    for (size_t position = 0, pass = 0; position < count; ++pass)
+    {
+        const auto from = pass == 0 ? 0 : loopIn;
+        const auto chunk = std::min (loopEnd - from, count - position);
+
+        if (chunk == 0 || (pass > 0 && ! isLoop (file)))
+            break;
+
+        mixChunk (from, position, chunk);
+        position += chunk;
+    }
+}
+
+void Song::normalise()
+{
+    auto& track = *tracks[0];
+    float peak = 0.0f;
+
+    // By magnitude, so that a mix whose negative excursion is the larger never passes -1.
+    for (size_t c = 0; c < numChannels; ++c)
+        peak = std::max (peak, VectorOps::peakMagnitude (track.getChannels()[c], length));
+
+    const auto factor = peak > 0.0f ? 1.0f / peak : 1.0f;
+    std::cout << factor << std::endl;
+
+    for (size_t c = 0; c < numChannels; ++c)
+        VectorOps::scale (track.getChannels()[c], factor, length);
+}
+
+void Song::applyFinalFade()
+{
+    const auto fadeLength = std::min (length, toSamples (2.0));
+
+    if (fadeLength == 0)
+        return;
+
+    makeFadeEnvelope (fadeEnvelope, fadeLength, fadeLength);
+    auto& track = *tracks[0];
+
+    for (size_t c = 0; c < numChannels; ++c)
+        VectorOps::multiply (track.getChannels()[c] + length - fadeLength, fadeEnvelope.data(), fadeLength);
+}
+
+void Song::report (unsigned long track, HistoryEvent event)
+{
+    if (delegate != nullptr)
+        delegate->didUpdateBuffers (track, event);
+}
+
+//==============================================================================
+void Song::loadAudioFile (const juce::File& file)
+{
+    auto& track = *tracks[1];
+    const auto frames = track.getLength();
+
+    if (frames == 0)
+        return;
+
+    track.clear();
+    auto reader = openReader (file);
+    BufferArray<float> audio;
+
+    if (reader == nullptr || ! readWholeFile (*reader, audio))
+        return;
+
+    // Positions in double precision: single precision loses whole samples past 2^24.
+    const auto step = static_cast<double> (static_cast<float> (reader->sampleRate)) / sampleRate;
+    const auto last = audio.length - 1;
+
+    for (size_t c = 0; c < std::min (audio.numChannels, track.getNumChannels()); ++c)
+    {
+        const auto* source = audio.channels[c];
+        auto* dest = track.getChannels()[c];
+
+        for (size_t i = 0; i < frames; ++i)
+        {
+            const auto position = std::min (static_cast<double> (i) * step, static_cast<double> (last));
+            const auto index = static_cast<size_t> (position);
+            const auto next = std::min (index + 1, last);
+            const auto fraction = static_cast<float> (position - static_cast<double> (index));
+            dest[i] = source[index] + fraction * (source[next] - source[index]);
+        }
+    }
+}
+
+//==============================================================================
+void Song::process (float* const* out, size_t numOutputChannels, size_t numSamples, size_t startSample,
+                    bool firstTrackOnly, int& position, bool& finished) const noexcept
+{
+    for (size_t c = 0; c < numOutputChannels; ++c)
+        VectorOps::clear (out[c] + startSample, numSamples);
+
+    const auto addTrack = [&] (const Track& track, int64_t readPosition, float gainFactor)
+    {
+        const auto trackLength = static_cast<int64_t> (track.getLength());
+        const auto first = std::max<int64_t> (0, -readPosition);
+        const auto last = std::min<int64_t> (static_cast<int64_t> (numSamples), trackLength - readPosition);
+
+        if (gainFactor == 0.0f || last <= first)
+            return;
+
+        const auto channels = std::min (numOutputChannels, track.getNumChannels());
+
+        for (size_t c = 0; c < channels; ++c)
+            VectorOps::addScaled (out[c] + startSample + first, track.getChannels()[c] + readPosition + first,
+                                  gainFactor, static_cast<size_t> (last - first));
+    };
+
+    if (firstTrackOnly)
+    {
+        addTrack (*tracks[0], static_cast<int64_t> (startSample), tracks[0]->getGainFactor (false));
+        return;
+    }
+
+    for (const auto& track : tracks)
+        addTrack (*track, position, track->getGainFactor (true));
+
+    const auto next = static_cast<int64_t> (position) + static_cast<int64_t> (numSamples);
+    position = static_cast<int> (std::min<int64_t> (next, std::numeric_limits<int>::max()));
+    finished = position > static_cast<int32_t> (length);
+}
+
+const std::vector<PartLufsRanking>& Song::getPartLufsRankings() const
+{
+    static const std::vector<PartLufsRanking> none;
+    return package != nullptr ? package->partLufsRankings : none;
+}

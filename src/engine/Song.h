@@ -1,0 +1,117 @@
+#pragma once
+
+#include "engine/AudioFile.h"
+#include "engine/PartLufsRanking.h"
+#include "engine/ScoreController.h"
+#include "engine/SongDelegate.h"
+#include "engine/TimeMarker.h"
+#include "engine/Track.h"
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+#include <vector>
+
+class Package;
+struct Score;
+struct ScoreEvent;
+
+/**
+    One piece of music held in memory: track 0 receives the music composed from a package for a
+    list of sections, track 1 a decoded audio file; process mixes them block by block.
+
+    Calling order: construction, init, then make (composed music) or setLength and
+    loadAudioFile (a file only). Everything but process runs on the message thread; process
+    runs on the device thread or an export thread, never while the song is being changed
+    (the AudioKernel keeps the device thread out) and never twice at once.
+
+    A missing package or a tempo that is not positive composes and renders nothing: track 0
+    stays silent at the song's length and the report still arrives.
+*/
+class Song
+{
+public:
+    /** delegate may be null (nobody is told about renders). */
+    explicit Song (SongDelegate* delegate);
+    virtual ~Song();
+
+    /** Takes the format and the package's candidate samples; package may be null. */
+    void init (size_t numChannels, double sampleRate, Package* package);
+
+    /** Sets the length (ceil (sampleRate * seconds)) and gives every track zeroed buffers. */
+    void setLength (double seconds);
+
+    /**
+        Composes the sections into score (unless it already holds events, which are rendered
+        as they are), renders track 0 and reports it with event. score must outlive the song.
+    */
+    void make (Package* package, double seconds, std::vector<TimeMarker> markers, Score* score,
+               HistoryEvent event, bool shuffle);
+
+    /** Fills marker->allowedParts from the song's samples and, in legacy mode, the package's lists. */
+    void checkAllowedParts (Package* package, TimeMarker* marker) const;
+
+    /** Renders every event of the score into track 0 (which the caller has cleared), normalises, fades, reports. */
+    void fillBuffers (HistoryEvent event);
+
+    /**
+        Decodes file into track 1, resampled to the song's rate over exactly the song's length
+        (a shorter file holds its last value). A file that cannot be read leaves track 1 silent.
+    */
+    void loadAudioFile (const juce::File& file);
+
+    /**
+        Writes one block: every output channel is cleared from startSample over numSamples,
+        then the tracks are added at their gains. Any block size and channel count is accepted;
+        channels the song does not have stay silent. Allocates nothing and takes no lock.
+
+        Normal mode reads from position, advances it by numSamples and sets finished when it
+        passed the length. firstTrackOnly renders track 0 at its own gain only, reading from
+        startSample, and leaves position and finished alone.
+    */
+    void process (float* const* out, size_t numChannels, size_t numSamples, size_t startSample,
+                  bool firstTrackOnly, int& position, bool& finished) const noexcept;
+
+    /** The package's part-loudness ranking, loudest first; empty without a package. */
+    const std::vector<PartLufsRanking>& getPartLufsRankings() const;
+
+    /** True when no candidate loop is drums or a bass line. */
+    static bool isLegacy (const std::vector<AudioFile*>& samples);
+
+    //==============================================================================
+    const Track& getTrack (size_t index) const { return *tracks[index]; }
+    Track& getTrack (size_t index) { return *tracks[index]; }
+    size_t getNumTracks() const noexcept { return tracks.size(); }
+    size_t getLength() const noexcept { return length; }
+    size_t getNumChannels() const noexcept { return numChannels; }
+    double getSampleRate() const noexcept { return sampleRate; }
+
+    /** Null until make. */
+    std::unique_ptr<ScoreController> scoreController;
+    /** Not owned; null when the song plays a file only or no package was chosen. */
+    Package* package = nullptr;
+    /** The candidate samples: the package's, its sound-logo event and its FX packs' samples. */
+    std::vector<AudioFile*> samples;
+    double bpm = 0.0;
+    bool legacy = false;
+
+private:
+    void setLengthInSamples (size_t newLength);
+    void renderEvent (const ScoreEvent& event);
+    void normalise();
+    void applyFinalFade();
+    size_t toSamples (double beats) const noexcept;
+    bool canRender() const noexcept;
+    void report (unsigned long track, HistoryEvent event);
+
+    SongDelegate* delegate = nullptr;
+    size_t length = 0;
+    size_t numChannels = 2;
+    double sampleRate = 44100.0;
+    std::vector<std::unique_ptr<Track>> tracks;
+    std::vector<float> readPositions;
+    std::vector<float> fadeEnvelope;
+    std::vector<std::vector<float>> stretchBuffer;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Song)
+};

@@ -1,0 +1,36 @@
+#include "AllocationCounter.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace
+{
+thread_local size_t allocations = 0;
+}
+
+void* operator new (size_t size)
+{
+    ++allocations;
+
+    if (auto* memory = std::malloc (size == 0 ? 1 : size))
+        return memory;
+
+    throw std::bad_alloc();
+}
+
+void operator delete (void* memory) noexcept
+{
+    std::free (memory);
+}
+
+void operator delete (void* memory, size_t) noexcept
+{
+    std::free (memory);
+}
+
+AllocationCounter::AllocationCounter() noexcept : start (allocations) {}
+
+size_t AllocationCounter::getCount() const noexcept
+{
+    return allocations - start;
+}
