@@ -1,0 +1,238 @@
+// Composes and renders a 3-minute project of 8 sections at 48 kHz stereo from a generated
+// Sound Universe and prints name=value lines: render times, the memory-bandwidth bound the
+// render is compared with, and the decoding time against the ffmpeg command-line tool.
+//
+// usage: render_benchmark [--universe <folder>]   (default: a fresh one in the temporary folder)
+
+#include "DemoUniverseLibrary.h"
+#include "engine/AudioKernel.h"
+#include "engine/Score.h"
+#include "project/PackageLookup.h"
+#include "project/TrackSettings.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <set>
+#include <unistd.h>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr size_t channels = 2;
+constexpr double seconds = 180.0;
+constexpr int warmRuns = 5;
+
+using Clock = std::chrono::steady_clock;
+
+template <typename Work>
+double timeSeconds (Work&& work)
+{
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double> (Clock::now() - start).count();
+}
+
+/** The renderer writes its normalisation factor to standard output; keep the results readable. */
+class QuietStdout
+{
+public:
+    QuietStdout() : saved (dup (STDOUT_FILENO))
+    {
+        std::fflush (stdout);
+        std::cout.flush();
+        const auto null = std::fopen ("/dev/null", "w");
+        dup2 (fileno (null), STDOUT_FILENO);
+        std::fclose (null);
+    }
+
+    ~QuietStdout()
+    {
+        std::cout.flush();
+        std::fflush (stdout);
+        dup2 (saved, STDOUT_FILENO);
+        close (saved);
+    }
+
+private:
+    int saved;
+};
+
+/** Single-thread bandwidth of a[i] += b[i] over two 64 MB arrays (two reads and a write per element), best of five. */
+double measureBandwidth()
+{
+    const size_t count = (64u << 20) / sizeof (float);
+    std::vector<float> a (count, 1.0f), b (count, 0.5f);
+    double best = 1.0e30;
+
+    for (int run = 0; run < 5; ++run)
+        best = std::min (best, timeSeconds ([&]
+                                            {
+                                                for (size_t i = 0; i < count; ++i)
+                                                    a[i] += b[i];
+                                            }));
+
+    volatile float keep = a[count / 2];
+    (void) keep;
+    return 3.0 * static_cast<double> (count * sizeof (float)) / best;
+}
+
+/**
+    The bytes the render moves in its own design: per played event sample and channel the source
+    read, the stretched copy written and read, and track 0 read and written (20 bytes); per song
+    sample and channel the two tracks zeroed, and track 0 read for its peak and read and written
+    to scale it (20 bytes).
+*/
+double renderBytes (const Score& score, double bpm)
+{
+    const auto framesPerBeat = 60.0 / bpm * sampleRate;
+    const auto songFrames = seconds * sampleRate;
+    double eventFrames = 0.0;
+
+    for (const auto& event : score.events)
+    {
+        const auto start = event.start.inBeats() * framesPerBeat;
+        eventFrames += std::max (0.0, std::min (event.length.inBeats() * framesPerBeat, songFrames - start));
+    }
+
+    return (eventFrames * 20.0 + songFrames * 20.0) * static_cast<double> (channels);
+}
+
+double median (std::vector<double> values)
+{
+    std::sort (values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+/** ffmpeg decoding every file to raw float in one process, or a negative time when it cannot run. */
+double timeFfmpeg (const std::set<std::string>& paths)
+{
+    juce::StringArray command { "ffmpeg", "-v", "error", "-nostdin" };
+
+    for (const auto& path : paths)
+        command.addArray ({ "-i", juce::String (path) });
+
+    for (size_t i = 0; i < paths.size(); ++i)
+        command.addArray ({ "-map", juce::String (i) + ":a", "-f", "f32le", "-y", "/dev/null" });
+
+    juce::ChildProcess process;
+    const auto start = Clock::now();
+
+    if (! process.start (command, juce::ChildProcess::wantStdErr))
+        return -1.0;
+
+    const auto errors = process.readAllProcessOutput();
+
+    if (errors.isNotEmpty())
+        std::cerr << errors;
+
+    const auto elapsed = std::chrono::duration<double> (Clock::now() - start).count();
+    return process.getExitCode() == 0 ? elapsed : -1.0;
+}
+
+struct CurrentPackage : PackageLookup
+{
+    Package* findPackage (int) override { return current; }
+    Package* getCurrentPackage() override { return current; }
+    void setCurrentPackage (Package* package) override { current = package; }
+    Package* current = nullptr;
+};
+
+std::vector<TimeMarker> threeMinuteSections()
+{
+    const std::pair<ScorePartType, int32_t> layout[] = {
+        { ScorePartType::Start, 0 },      { ScorePartType::BuildUp, 12 },   { ScorePartType::Climax, 24 },
+        { ScorePartType::BuildDown, 38 }, { ScorePartType::BuildUp, 48 },   { ScorePartType::Climax, 60 },
+        { ScorePartType::BuildDown, 74 }, { ScorePartType::SonicLogo, 86 },
+    };
+
+    std::vector<TimeMarker> markers;
+
+    for (const auto& [type, bar] : layout)
+    {
+        TimeMarker marker;
+        marker.type = type;
+        marker.scoreTime = ScoreTime (bar, 0);
+        marker.uniqueId = static_cast<int64_t> (markers.size() + 1);
+        markers.push_back (marker);
+    }
+
+    return markers;
+}
+
+void print (const char* name, double value)
+{
+    std::cout << name << "=" << value << "\n";
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const auto given = argc == 3 && juce::String (argv[1]) == "--universe";
+    const auto root = given ? juce::File::getCurrentWorkingDirectory().getChildFile (argv[2])
+                            : juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("melodrift-bench", "", false);
+
+    const auto universe = DemoUniverse::generate (root, { 5, 1, 20 });
+    DemoUniverseLibrary library (universe);
+    CurrentPackage assets;
+    assets.current = library.findPackage (101);
+
+    AudioKernel kernel;
+    kernel.prepareToPlay (channels, sampleRate);
+    auto markers = threeMinuteSections();
+    Score score;
+    const TrackSettings music { 0.0f }, video { -60.0f };
+    const auto build = [&] { kernel.buildAudio (assets, markers, score, music, video, seconds, HistoryEvent::None); };
+
+    double cold = 0.0, reshuffle = 0.0, move = 0.0;
+    std::vector<double> warm;
+    {
+        const QuietStdout quiet;
+        build(); // composes and decodes the samples the arrangement uses
+        library.forgetDecodedAudio();
+        cold = timeSeconds (build); // the stored arrangement rendered again, decoding every sample
+
+        for (int run = 0; run < warmRuns; ++run)
+            warm.push_back (timeSeconds (build));
+
+        reshuffle = timeSeconds ([&] { kernel.reshufflePart (assets, markers, 2, HistoryEvent::Reshuffle); });
+        markers[3].scoreTime = ScoreTime (39, 0);
+        move = timeSeconds ([&] { kernel.updateParts (assets, markers, true, HistoryEvent::MoveSection); });
+    }
+
+    std::set<std::string> decodedPaths;
+
+    for (const auto& event : score.events)
+        if (event.audioFile != nullptr)
+            decodedPaths.insert (event.audioFile->path);
+
+    const auto warmRender = median (warm);
+    const auto bandwidth = measureBandwidth();
+    const auto bytes = renderBytes (score, assets.current->tempo);
+    const auto bound = bytes / bandwidth;
+    const auto decode = cold - warmRender;
+    const auto ffmpeg = timeFfmpeg (decodedPaths);
+
+    print ("loops", static_cast<double> (std::count_if (library.getSamples().begin(), library.getSamples().end(),
+                                                         [] (const AudioFile& file) { return file.type == SampleType::Loop; })));
+    print ("events_rendered", static_cast<double> (score.events.size()));
+    print ("warm_render_s", warmRender);
+    print ("cold_render_s", cold);
+    print ("reshuffle_one_section_s", reshuffle);
+    print ("move_one_section_update_s", move);
+    print ("memory_bandwidth_gb_per_s", bandwidth / 1.0e9);
+    print ("render_bytes_gb", bytes / 1.0e9);
+    print ("bandwidth_bound_s", bound);
+    print ("warm_render_to_bound_ratio", warmRender / bound);
+    print ("decoded_files", static_cast<double> (decodedPaths.size()));
+    print ("cold_decode_s", decode);
+    print ("ffmpeg_decode_s", ffmpeg);
+    print ("decode_to_ffmpeg_ratio", ffmpeg > 0.0 ? decode / ffmpeg : -1.0);
+
+    if (! given)
+        root.deleteRecursively();
+
+    return 0;
+}
