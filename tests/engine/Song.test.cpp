@@ -220,15 +220,15 @@ TEST_F (RenderTest, TheTempoRatioResamplesTheSample)
         file.tempo = sampleTempo;
         const auto values = ramp (2 * beat);
         const auto peak = values[(playedLength - 1) * readStep];
-        Song song (nullptr);
+        Song fresh (nullptr);
         score.events = { event (file, 0, 4.0) };
-        song.init (1, rate, &package);
-        song.make (&package, 10.0, {}, &score, HistoryEvent::None, false);
+        fresh.init (1, rate, &package);
+        fresh.make (&package, 10.0, {}, &score, HistoryEvent::None, false);
 
         for (const size_t i : { size_t (0), size_t (10), playedLength - 1 })
-            EXPECT_FLOAT_EQ (song.getTrack (0).getChannels()[0][i], values[i * readStep] / peak) << sampleTempo << " " << i;
+            EXPECT_FLOAT_EQ (fresh.getTrack (0).getChannels()[0][i], values[i * readStep] / peak) << sampleTempo << " " << i;
 
-        EXPECT_EQ (song.getTrack (0).getChannels()[0][playedLength], 0.0f) << sampleTempo;
+        EXPECT_EQ (fresh.getTrack (0).getChannels()[0][playedLength], 0.0f) << sampleTempo;
     }
 }
 
@@ -303,10 +303,10 @@ TEST_F (RenderTest, BadLoopPointsEndTheRepetitionAndStayInsideTheSample)
     for (const auto& c : cases)
     {
         files.clear();
-        Song song (nullptr);
+        Song fresh (nullptr);
         score.events = { event (loop (values, c.loopIn, c.loopOut), 0, 6.0) };
-        song.init (1, rate, &package);
-        song.make (&package, 10.0, {}, &score, HistoryEvent::None, false);
+        fresh.init (1, rate, &package);
+        fresh.make (&package, 10.0, {}, &score, HistoryEvent::None, false);
 
         const size_t positions[] = { 0, 1999, 2000, 2500 };
 
@@ -314,7 +314,7 @@ TEST_F (RenderTest, BadLoopPointsEndTheRepetitionAndStayInsideTheSample)
         {
             const auto source = c.expectedSource[k];
             const auto expected = source == 0 ? 0.0f : values[source - 1] / values[c.peakIndex];
-            EXPECT_FLOAT_EQ (song.getTrack (0).getChannels()[0][positions[k]], expected) << c.name << " at " << positions[k];
+            EXPECT_FLOAT_EQ (fresh.getTrack (0).getChannels()[0][positions[k]], expected) << c.name << " at " << positions[k];
         }
     }
 }
