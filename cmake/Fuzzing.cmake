@@ -6,7 +6,7 @@ if (NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
 endif ()
 
 set (CMAKE_BUILD_TYPE "" CACHE STRING "" FORCE)
-add_compile_options (-O1 -gline-tables-only -fno-omit-frame-pointer)
+add_compile_options (-O1 -gline-tables-only -fno-omit-frame-pointer "SHELL:-Xclang -fno-pch-timestamp")
 
 # juce_graphics brings juce_events and juce_core; the audio modules are only included by code the
 # fuzz targets never link, so their headers suffice.
