@@ -100,12 +100,14 @@ void AudioKernel::buildAudio (PackageLookup& assets, std::vector<TimeMarker> mar
     auto& slot = getSlot (Slot::score);
     ScopedEdit edit (slot);
 
+    // The song is built anew in the same object: its buffers are reused when the length holds.
+    if (slot.song == nullptr)
+        slot.song = std::make_unique<Song> (this);
+
     auto* package = assets.getCurrentPackage();
-    auto song = std::make_unique<Song> (this);
-    song->init (numChannels, sampleRate, package);
-    song->getTrack (0).settingsGain = &scoreSettings.gain;
-    song->getTrack (1).settingsGain = &sourceSettings.gain;
-    slot.song = std::move (song);
+    slot.song->init (numChannels, sampleRate, package);
+    slot.song->getTrack (0).settingsGain = &scoreSettings.gain;
+    slot.song->getTrack (1).settingsGain = &sourceSettings.gain;
 
     if (package != nullptr)
     {

@@ -47,7 +47,7 @@ public:
 
     //==============================================================================
     /**
-        Replaces the score song with one composed from the current package for the sections
+        Builds the score song anew from the current package for the sections
         (or rendering score's stored events), then loads the current extracted sound file into
         track 1. Reports track 0 with event, then track 1 with HistoryEvent::None when the
         file was loaded. The tracks' volumes follow the two settings, which must outlive the song.

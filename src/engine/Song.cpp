@@ -171,6 +171,7 @@ void Song::make (Package* packageToUse, double seconds, std::vector<TimeMarker> 
 {
     if (! (std::isfinite (seconds) && seconds > 0.0))
     {
+        scoreController.reset();
         setLengthInSamples (0);
         report (0, event);
         return;

@@ -11,14 +11,25 @@ Track::Track()
 
 void Track::setFormat (size_t numChannelsToUse, double sampleRateToUse)
 {
-    numChannels = numChannelsToUse;
     sampleRate = sampleRateToUse;
+
+    if (numChannelsToUse == buffer.numChannels)
+        return;
+
+    numChannels = numChannelsToUse;
     buffer.length = 0;
     buffer.resizeArray (numChannels);
 }
 
 void Track::setLength (size_t newLength)
 {
+    // Fresh memory costs a page fault per page; a rebuild of the same length reuses its arrays.
+    if (newLength == buffer.length && numChannels == buffer.numChannels)
+    {
+        clear();
+        return;
+    }
+
     buffer.length = newLength;
     buffer.resizeArray (numChannels);
 }

@@ -21,10 +21,10 @@ public:
     /** Two empty channels at 44100 Hz, gain 0 dB. */
     Track();
 
-    /** Takes the format; the channels are emptied until the next setLength. */
+    /** Takes the format; a new channel count empties the channels until the next setLength. */
     void setFormat (size_t numChannelsToUse, double sampleRateToUse);
 
-    /** Gives every channel a fresh zeroed array of this many samples. */
+    /** Gives every channel this many zeroed samples. */
     void setLength (size_t newLength);
 
     /** Zeroes every channel over the track's length. */

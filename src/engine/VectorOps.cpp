@@ -60,7 +60,10 @@ float VectorOps::peakMagnitude (const float* src, size_t n) noexcept
     float peak = 0.0f;
 
     for (size_t i = 0; i < n; ++i)
-        peak = std::fmax (peak, std::abs (src[i]));
+    {
+        const auto magnitude = std::abs (src[i]);
+        peak = magnitude > peak ? magnitude : peak;
+    }
 
     return peak;
 }
@@ -78,7 +81,8 @@ void VectorOps::lookupClamped (float* dest, const float* table, size_t tableLeng
 
     for (size_t i = 0; i < n; ++i)
     {
-        const auto position = std::fmin (std::fmax (positions[i], 0.0f), last);
+        const auto clampedLow = positions[i] > 0.0f ? positions[i] : 0.0f;
+        const auto position = clampedLow < last ? clampedLow : last;
         const auto index = static_cast<size_t> (position);
         const auto next = index + 1 < tableLength ? index + 1 : index;
         const auto fraction = position - static_cast<float> (index);
