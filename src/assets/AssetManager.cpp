@@ -4,7 +4,9 @@
 #include "assets/AssetFileName.h"
 #include "assets/AudioSampleFile.h"
 #include "assets/ContentHashSidecar.h"
+#include "assets/FileDownloadTask.h"
 #include "assets/ImageAssetFile.h"
+#include "engine/AudioFormatManagerSingleton.h"
 #include "engine/ShuffleVector.h"
 #include "services/Server.h"
 
@@ -39,11 +41,17 @@ struct AssetManager::CatalogueTexts
 };
 
 AssetManager::AssetManager (std::string dataLocationToUse, Server* serverToUse, AlertBase& alertToUse)
-    : alert (alertToUse), dataLocation (std::move (dataLocationToUse)), server (serverToUse)
+    : alert (alertToUse), dataLocation (std::move (dataLocationToUse)), server (serverToUse),
+      downloader (std::make_unique<AssetDownloader> (*this))
 {
 }
 
-AssetManager::~AssetManager() = default;
+AssetManager::~AssetManager()
+{
+    alive->store (false);
+    stopLoading();
+    downloader.reset();
+}
 
 //==============================================================================
 void AssetManager::loadAssets (InventoryCallback callback)
@@ -51,6 +59,7 @@ void AssetManager::loadAssets (InventoryCallback callback)
     report ("AssetManager::loadAssets: begin");
     dropCatalogue();
     getFolder ({}).createDirectory();
+    removePartialFiles();
 
     std::optional<bool> needsDownload;
 
@@ -298,6 +307,14 @@ juce::File AssetManager::getFolder (const std::string& folder) const
     return juce::File (folder.empty() ? root : root + "/" + juce::String::fromUTF8 (folder.c_str()));
 }
 
+void AssetManager::removePartialFiles() const
+{
+    // Left by a run that ended during a download; never a file of the library.
+    for (const auto& entry : juce::RangedDirectoryIterator (getFolder ({}), true, "*", juce::File::findFiles))
+        if (FileDownloadTask::isPartialFileName (entry.getFile().getFileName()))
+            entry.getFile().deleteFile();
+}
+
 void AssetManager::report (const std::string& line) const
 {
     if (trace)
@@ -322,4 +339,373 @@ Package* AssetManager::getCurrentPackage()
 void AssetManager::setCurrentPackage (Package* package)
 {
     currentPackage = package;
+}
+
+//==============================================================================
+void AssetManager::downloadAssets()
+{
+    if (delegate != nullptr)
+        delegate->notifyAssetStatus (AssetStatus::PreparingDownload, 1.0);
+
+    if (packages != nullptr)
+    {
+        fillDownloadAddresses();
+        queueDownloads();
+    }
+
+    downloader->startDownloads();
+}
+
+void AssetManager::fillDownloadAddresses()
+{
+    std::vector<std::string> packageIds, fxPackIds;
+
+    for (const auto& package : *packages)
+        packageIds.push_back (std::to_string (package.id));
+
+    for (const auto& pack : *fxPacks)
+        fxPackIds.push_back (std::to_string (pack.id));
+
+    const auto handler = [this] (bool ok, juce::String packagesText, juce::String samplesText, juce::String fxSamplesText)
+    {
+        if (! ok)
+            return;
+
+        // An answer that cannot be read leaves files without address: they fail to start and are reported.
+        try
+        {
+            packagesWrapper->fillUrlAssets (packagesText.toStdString());
+            audioDataWrapper->fillUrlAssets (samplesText.toStdString());
+            fxSampleWrapper->fillUrlAssets (fxSamplesText.toStdString());
+        }
+        catch (const std::exception& error)
+        {
+            std::cerr << "The download addresses cannot be read: " << error.what() << std::endl;
+        }
+    };
+
+    if (server != nullptr)
+        server->askPackagesContent (handler, packageIds, fxPackIds);
+}
+
+void AssetManager::queueDownloads()
+{
+    for (auto& package : *packages)
+    {
+        const auto folder = package.id > 0 ? std::to_string (package.id) : std::string();
+
+        for (auto* sample : package.samples)
+            downloader->addSampleToDownload (sample, folder, &package);
+
+        if (package.sonicLogo != nullptr && ! package.sonicLogo->name.empty())
+            downloader->addSampleToDownload (package.sonicLogo.get(), {}, &package);
+
+        if (package.preview != nullptr)
+            downloader->addSampleToDownload (package.preview.get(), folder, &package);
+
+        if (! package.imageName.empty() && ! package.imageUrl.empty())
+        {
+            const auto imageFolder = std::to_string (package.id);
+            getFolder (imageFolder).createDirectory();
+            downloader->addImageToDownload (juce::URL (package.imageUrl), getAssetFile (imageFolder, package.imageName), &package);
+        }
+    }
+
+    for (auto& pack : *fxPacks)
+        for (auto* sample : pack.samples)
+            downloader->addSampleToDownload (sample, "FX_" + std::to_string (sample->packageId), &pack);
+}
+
+//==============================================================================
+void AssetManager::didDownloadSamples (std::vector<InitError> errors)
+{
+    stopLoading();
+    initErrors = std::move (errors);
+
+    if (delegate != nullptr)
+        delegate->notifyAssetStatus (AssetStatus::PreparingEngine, 0.0);
+
+    usedTags.clear();
+    loadingCancelled = false;
+    loadingThread = std::thread ([this] { loadAllSamplesOnBackgroundThread(); });
+}
+
+void AssetManager::stopLoading()
+{
+    loadingCancelled = true;
+
+    if (loadingThread.joinable() && loadingThread.get_id() != std::this_thread::get_id())
+        loadingThread.join();
+}
+
+void AssetManager::loadAllSamplesOnBackgroundThread()
+{
+    const auto usable = [] (const std::unique_ptr<AudioFile>& sample) { return sample != nullptr && ! sample->name.empty(); };
+    std::vector<Package> noPackages;
+    std::vector<FXPack> noFxPacks;
+    auto& packageList = packages != nullptr ? *packages : noPackages;
+    auto& fxPackList = fxPacks != nullptr ? *fxPacks : noFxPacks;
+    auto total = 0;
+
+    for (const auto& package : packageList)
+        if (! package.samples.empty())
+            total += static_cast<int> (package.samples.size()) + (usable (package.sonicLogo) ? 1 : 0) + (usable (package.preview) ? 1 : 0);
+
+    for (const auto& pack : fxPackList)
+        total += static_cast<int> (pack.samples.size());
+
+    auto loaded = 0;
+    notifyLaunchingEngineProgress (0, total);
+
+    for (size_t position = 0; position < packageList.size();)
+    {
+        if (loadingCancelled)
+            return;
+
+        if (loadPackage (packageList[position], loaded, total))
+            ++position;
+        else
+            packageList.erase (packageList.begin() + static_cast<std::ptrdiff_t> (position));
+    }
+
+    for (auto& pack : fxPackList)
+    {
+        for (auto* sample : pack.samples)
+        {
+            if (loadingCancelled)
+                return;
+
+            if (! fetchSample (sample, true))
+                alert.show (AlertBase::AlertType::CannotFetchFxSample, "File : " + sample->name);
+
+            notifyLaunchingEngineProgress (++loaded, total);
+        }
+    }
+
+    postToMessageThread ([this] { finalizeLoadedAssets(); });
+}
+
+bool AssetManager::loadPackage (Package& package, int& loaded, int total)
+{
+    if (package.samples.empty())
+        return false;
+
+    if (package.sonicLogo != nullptr && ! package.sonicLogo->name.empty())
+    {
+        if (fetchSample (package.sonicLogo.get(), false))
+            deletePreviousWav (package.sonicLogo.get());
+
+        notifyLaunchingEngineProgress (++loaded, total);
+    }
+
+    if (package.preview != nullptr)
+    {
+        if (! package.preview->name.empty())
+        {
+            if (! fetchSample (package.preview.get(), false))
+            {
+                dropPackage (package, *package.preview);
+                return false;
+            }
+
+            notifyLaunchingEngineProgress (++loaded, total);
+        }
+
+        deletePreviousWav (package.preview.get());
+    }
+
+    for (auto* sample : package.samples)
+    {
+        if (loadingCancelled)
+            return true;
+
+        if (! fetchSample (sample, false))
+        {
+            dropPackage (package, *sample);
+            return false;
+        }
+
+        deletePreviousWav (sample);
+        notifyLaunchingEngineProgress (++loaded, total);
+    }
+
+    return true;
+}
+
+void AssetManager::dropPackage (const Package& package, const AudioFile& sample)
+{
+    // The user learns why a Sound Universe is missing; a failed download already said so.
+    const auto alreadyReported = std::any_of (initErrors.begin(), initErrors.end(), [&] (const InitError& error)
+                                              { return error.packId == package.id && error.fileName == sample.name; });
+
+    if (! alreadyReported)
+        initErrors.push_back ({ sample.name, 0, package.id, package.name });
+}
+
+bool AssetManager::fetchSample (AudioFile* sample, bool isFx)
+{
+    const auto folder = sample->packageId > 0 ? (isFx ? "FX_" : "") + std::to_string (sample->packageId) : std::string();
+    const auto file = getAssetFile (folder, sample->name);
+
+    if (file == juce::File() || ! file.existsAsFile())
+        return false;
+
+    auto& formats = AudioFormatManagerSingleton::getInstance();
+
+    // Only a format that claims the file may condemn it; a file nobody can read here is left alone.
+    if (formats.findFormatForFileExtension (file.getFileExtension()) == nullptr)
+        return false;
+
+    {
+        const std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+
+        if (reader == nullptr)
+        {
+            file.deleteFile();
+            return false;
+        }
+
+        if (reader->sampleRate <= 0.0 || static_cast<double> (reader->lengthInSamples) > maximumSampleSeconds * reader->sampleRate)
+            return false;
+
+        sample->path = file.getFullPathName().toStdString();
+        sample->lengthInSamples = static_cast<size_t> (reader->lengthInSamples);
+        sample->sampleRate = reader->sampleRate;
+    }
+
+    if (! sample->contentHash.empty() && ! ContentHashSidecar::isValid (file, sample->contentHash))
+    {
+        const auto sidecar = ContentHashSidecar::getSidecarFile (file);
+
+        if (sidecar.exists())
+        {
+            sidecar.deleteFile();
+            file.deleteFile();
+            return false;
+        }
+
+        ContentHashSidecar::write (file, sample->contentHash);
+    }
+
+    return true;
+}
+
+void AssetManager::deletePreviousWav (AudioFile* sample)
+{
+    const juce::File file (juce::String::fromUTF8 (sample->path.c_str()));
+
+    if (file.getFileExtension().equalsIgnoreCase (".flac"))
+    {
+        const auto wav = file.withFileExtension ("wav");
+
+        if (wav.existsAsFile())
+            wav.deleteFile();
+    }
+}
+
+void AssetManager::notifyLaunchingEngineProgress (int loaded, int total)
+{
+    if (total <= 0 || delegate == nullptr)
+        return;
+
+    const auto fraction = juce::jlimit (0.0, 1.0, static_cast<double> (loaded) / total);
+    postToMessageThread ([this, fraction]
+                         {
+                             if (delegate != nullptr)
+                                 delegate->notifyAssetStatus (AssetStatus::PreparingEngine, fraction);
+                         });
+}
+
+void AssetManager::postToMessageThread (std::function<void()> call)
+{
+    juce::MessageManager::callAsync ([token = alive, call = std::move (call)]
+                                     {
+                                         if (token->load())
+                                             call();
+                                     });
+}
+
+//==============================================================================
+void AssetManager::finalizeLoadedAssets()
+{
+    if (loadingThread.joinable())
+        loadingThread.join();
+
+    std::vector<Package> noPackages;
+    auto& packageList = packages != nullptr ? *packages : noPackages;
+
+    for (auto& package : packageList)
+    {
+        for (const auto& word : package.tags)
+        {
+            package.tagSet.insert (word);
+            usedTags.insert (word);
+        }
+
+        const auto imageFile = getAssetFile (std::to_string (package.id), package.imageName);
+
+        if (imageFile.existsAsFile())
+            package.image = juce::ImageFileFormat::loadFrom (imageFile);
+
+        brands.insert (package.brand);
+    }
+
+    tagCollections = tagsWrapper != nullptr ? &tagsWrapper->tagCollections : nullptr;
+
+    if (tagCollections != nullptr)
+        for (auto& [name, collection] : *tagCollections)
+            collection.tags.erase (std::remove_if (collection.tags.begin(), collection.tags.end(),
+                                                   [this] (const std::string& word) { return usedTags.count (word) == 0; }),
+                                   collection.tags.end());
+
+    sortTags();
+
+    for (auto& package : packageList)
+    {
+        package.sortTagList (tagCollections);
+
+        if (fxPacks == nullptr)
+            continue;
+
+        package.fxPacks.clear();
+
+        for (const auto id : package.fxPackIds)
+        {
+            const auto found = std::find_if (fxPacks->begin(), fxPacks->end(), [id] (const FXPack& pack) { return pack.id == id; });
+
+            if (found != fxPacks->end())
+                package.fxPacks.push_back (&*found);
+        }
+    }
+
+    currentPackage = packageList.empty() ? nullptr : &packageList.front();
+
+    if (delegate == nullptr || audioDataWrapper == nullptr)
+        return;
+
+    // Without a usable Sound Universe there is nothing to work with: say so rather than "ready".
+    if (currentPackage == nullptr)
+    {
+        delegate->notifyAssetStatus (AssetStatus::MissingPackages, 0.0);
+        return;
+    }
+
+    delegate->notifyAssetStatus (AssetStatus::LaunchingApp, 1.0);
+    delegate->assetsAreReady (initErrors);
+}
+
+void AssetManager::sortTags()
+{
+    if (tagCollections == nullptr)
+        return;
+
+    std::vector<TagCollection*> sorted;
+
+    for (auto& entry : *tagCollections)
+        sorted.push_back (&entry.second);
+
+    std::stable_sort (sorted.begin(), sorted.end(), [] (const TagCollection* a, const TagCollection* b) { return a->id < b->id; });
+
+    for (size_t i = 0; i < sorted.size() && i < tagPalette.size(); ++i)
+        sorted[i]->colour = tagPalette[i];
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "assets/AlertBase.h"
+#include "assets/AssetDownloader.h"
 #include "assets/AssetManagerDelegate.h"
 #include "assets/AudioDataWrapper.h"
 #include "assets/FxPacksWrapper.h"
@@ -12,13 +13,17 @@
 #include "project/PackageLookup.h"
 
 #include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -37,9 +42,15 @@ class Server;
     samples in "FX_" + its id; a sample's analytics file beside it with the extension "json";
     a sample's content-hash sidecar beside it with the extension "hash".
 
-    Threads: loadAssets and its file checks run on the worker thread that calls it; nothing else
-    reads the library meanwhile (the pages reach it only once the library is complete). The rest
-    runs on the message thread. No locks.
+    Then the library is completed: downloadAssets fetches what is missing (see AssetDownloader),
+    didDownloadSamples opens every sample file once on the manager's loading thread, and the
+    completion on the message thread fills images, tags and the current package before
+    assetsAreReady.
+
+    Threads: loadAssets and downloadAssets run on the worker thread that calls them; the loading
+    thread is owned by the manager, which stops and joins it (and the running download) when it
+    goes. Nothing else reads the library meanwhile (the pages reach it only once the library is
+    complete). The rest runs on the message thread. No locks.
 */
 class AssetManager : public PackageLookup
 {
@@ -71,6 +82,19 @@ public:
     */
     void loadAssets (InventoryCallback callback);
 
+    /**
+        Asks the server for the download addresses of every pack, queues every file that is
+        missing or not acceptable on disk and starts the downloads; the pass ends with
+        didDownloadSamples. Blocks on the server: call it on a worker thread, after loadAssets.
+    */
+    void downloadAssets();
+
+    /**
+        Takes the failures of the download pass and starts the loading thread; returns at once.
+        Any thread.
+    */
+    void didDownloadSamples (std::vector<InitError> errors);
+
     /** The sample's file in folder (a sub-folder of the assets folder; empty: the assets folder) is present and acceptable. */
     bool isSampleUpToDate (AudioFile* sample, const std::string& folder);
 
@@ -97,6 +121,15 @@ public:
 
     /** Receives the reports of the synchronisation; not owned. */
     AssetManagerDelegate* delegate = nullptr;
+
+    /**
+        The colours of the first three tag collections (by id); the owner sets them from its
+        palette before the library is completed.
+    */
+    std::array<juce::Colour, 3> tagPalette;
+
+    /** Longest sample the library accepts, in seconds. */
+    static constexpr double maximumSampleSeconds = 30.0 * 60.0;
 
     /** Receives the inventory's progress lines; nothing when unset. */
     std::function<void (const std::string&)> trace;
@@ -133,8 +166,11 @@ public:
     /** The Sound Universe the editor works with; not owned. */
     Package* currentPackage = nullptr;
 
-    /** Files that failed to download or to read. */
+    /** Files that failed to download or to read, of the last synchronisation. */
     std::vector<InitError> initErrors;
+
+    /** The download queue. */
+    std::unique_ptr<AssetDownloader> downloader;
 
 private:
     struct CatalogueTexts;
@@ -151,6 +187,25 @@ private:
     bool checkFxPack (FXPack& pack);
     juce::File getFolder (const std::string& folder) const;
     void report (const std::string& line) const;
+    void removePartialFiles() const;
+
+    void fillDownloadAddresses();
+    void queueDownloads();
+    void stopLoading();
+    void loadAllSamplesOnBackgroundThread();
+    bool loadPackage (Package& package, int& loaded, int total);
+    void dropPackage (const Package& package, const AudioFile& sample);
+    bool fetchSample (AudioFile* sample, bool isFx);
+    void deletePreviousWav (AudioFile* sample);
+    void notifyLaunchingEngineProgress (int loaded, int total);
+    void finalizeLoadedAssets();
+    void sortTags();
+    /** Runs call on the message thread unless the manager is gone by then. */
+    void postToMessageThread (std::function<void()> call);
+
+    std::thread loadingThread;
+    std::atomic<bool> loadingCancelled { false };
+    std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AssetManager)
 };

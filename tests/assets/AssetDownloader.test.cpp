@@ -1,0 +1,206 @@
+#include "LibrarySyncFixture.h"
+
+#include "assets/ContentHashSidecar.h"
+
+#include <gmock/gmock.h>
+
+namespace
+{
+using Fault = StandInServer::FileFault;
+
+class AssetDownloaderTest : public LibrarySyncFixture
+{
+};
+
+/** Analytics are offered for package samples only, not for sound-logo, pre-listen or FX samples. */
+bool isOffered (const juce::String& relativePath)
+{
+    return ! relativePath.endsWith (".json")
+           || (relativePath.contains ("/") && ! relativePath.startsWith ("FX_") && ! relativePath.endsWith ("/preview.json"));
+}
+
+/** Every file the server offers lies in the store with the bytes it was served with. */
+void expectWholeUniverseIn (const juce::File& assets)
+{
+    for (const auto& file : LibrarySyncFixture::getUniverse().getFiles())
+    {
+        if (! isOffered (file.relativePath))
+            continue;
+
+        const auto stored = assets.getChildFile (file.relativePath);
+        EXPECT_TRUE (stored.existsAsFile()) << file.relativePath;
+        EXPECT_EQ (stored.getSize(), file.size) << file.relativePath;
+    }
+}
+} // namespace
+
+TEST_F (AssetDownloaderTest, fromAnEmptyRootTheWholeLibraryIsFetchedCheckedAndLoaded)
+{
+    synchronise();
+
+    EXPECT_EQ (delegate.readyCalls, 1);
+    EXPECT_TRUE (delegate.getErrors().empty());
+    expectWholeUniverseIn (assetsFolder());
+    EXPECT_TRUE (partialFiles().isEmpty());
+
+    const auto& catalogue = getUniverse().getCatalogue();
+    ASSERT_EQ (manager.packages->size(), catalogue.at ("packages").size());
+    EXPECT_EQ (manager.getCurrentPackage(), &manager.packages->front());
+
+    for (const auto& package : *manager.packages)
+    {
+        for (const auto* sample : package.samples)
+        {
+            EXPECT_GT (sample->lengthInSamples, 0u) << sample->name;
+            EXPECT_EQ (sample->sampleRate, 44100.0) << sample->name;
+            EXPECT_TRUE (juce::File (sample->path).existsAsFile()) << sample->name;
+            EXPECT_TRUE (ContentHashSidecar::isValid (juce::File (sample->path), sample->contentHash)) << sample->name;
+        }
+
+        EXPECT_TRUE (package.image.isValid()) << package.name;
+        EXPECT_FALSE (package.fxPacks.empty()) << package.name;
+    }
+
+    const auto statuses = delegate.getStatuses();
+    ASSERT_FALSE (statuses.empty());
+    EXPECT_EQ (statuses.front(), std::make_pair (AssetStatus::PreparingDownload, 1.0));
+    EXPECT_EQ (statuses.back(), std::make_pair (AssetStatus::LaunchingApp, 1.0));
+    EXPECT_THAT (statuses, ::testing::Contains (std::make_pair (AssetStatus::DownloadingAssets, 1.0)));
+    EXPECT_THAT (statuses, ::testing::Contains (std::make_pair (AssetStatus::PreparingEngine, 1.0)));
+}
+
+TEST_F (AssetDownloaderTest, aSecondRunOverTheSameRootDownloadsNothing)
+{
+    synchronise();
+    standIn.clearRecord();
+
+    RecordingSyncDelegate secondReports;
+    AssetManager second { assetsFolder().getFullPathName().toStdString(), &server, alert };
+    second.delegate = &secondReports;
+    const auto inventory = runInventory (second);
+    EXPECT_FALSE (inventory.needsDownload);
+
+    second.downloadAssets();
+    for (int round = 0; round < 3000 && ! secondReports.ended; ++round)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+    EXPECT_EQ (secondReports.readyCalls, 1);
+    EXPECT_TRUE (secondReports.getErrors().empty());
+
+    for (const auto& request : standIn.getRequests())
+        EXPECT_FALSE (request.path.rfind ("files/", 0) == 0) << request.path;
+}
+
+TEST_F (AssetDownloaderTest, strayPartialFilesAreRemovedByTheInventory)
+{
+    copyWholeUniverse();
+    const auto stray = FileDownloadTask::partialFileFor (assetsFolder().getChildFile ("101/cut.wav"));
+    AssetFixtures::writeFile (stray, AssetFixtures::wavHead());
+
+    runInventory();
+
+    EXPECT_FALSE (stray.exists());
+    EXPECT_TRUE (FileDownloadTask::isPartialFileName ("Kick.part.wav"));
+    EXPECT_TRUE (FileDownloadTask::isPartialFileName ("Kick.part"));
+    EXPECT_FALSE (FileDownloadTask::isPartialFileName ("Kick.wav"));
+}
+
+TEST_F (AssetDownloaderTest, addressesOtherThanHttpsOrLoopbackAreNeverFetchedAndReported)
+{
+    copyWholeUniverse();
+    const auto& catalogue = getUniverse().getCatalogue();
+    const auto& package = catalogue.at ("packages").at (0);
+    const auto packId = package.at ("id").get<int>();
+    const auto& record = catalogue.at ("samples").at (0);
+    ASSERT_EQ (record.at ("package").get<int>(), packId);
+    const auto target = assetsFolder().getChildFile (juce::String (packId)).getChildFile (record.at ("name").get<std::string>());
+    ASSERT_TRUE (target.deleteFile());
+
+    const nlohmann::json answer { { "packages", nlohmann::json::array() },
+                                  { "samples", { { { "id", record.at ("id") }, { "sampleUrl", "file:///etc/hostname" } } } },
+                                  { "fxSamples", nlohmann::json::array() } };
+    standIn.setPathFault ("api/v2/private/assets", { 200, answer.dump() });
+
+    synchronise();
+
+    ASSERT_EQ (delegate.readyCalls, 1);
+    const auto errors = delegate.getErrors();
+    ASSERT_EQ (errors.size(), 1u);
+    EXPECT_EQ (errors[0].fileName, record.at ("name").get<std::string>());
+    EXPECT_EQ (errors[0].httpCode, 0);
+    EXPECT_EQ (errors[0].packId, packId);
+    EXPECT_FALSE (target.exists());
+    EXPECT_TRUE (partialFiles().isEmpty());
+    EXPECT_EQ (manager.findPackage (packId), nullptr);
+    EXPECT_EQ (manager.downloader->getRemaining (AssetDownloader::packageKind, packId), 0);
+}
+
+//==============================================================================
+namespace
+{
+struct FaultCase
+{
+    Fault fault;
+    int httpCode;
+};
+
+class DownloadFaultTest : public LibrarySyncFixture, public ::testing::WithParamInterface<FaultCase>
+{
+};
+
+const char* faultName (Fault fault)
+{
+    switch (fault)
+    {
+        case Fault::notFound: return "notFound";
+        case Fault::serverError: return "serverError";
+        case Fault::htmlPage: return "htmlPage";
+        case Fault::truncated: return "truncated";
+        case Fault::stalled: return "stalled";
+        case Fault::refused: return "refused";
+        case Fault::redirect: return "redirect";
+    }
+    return "";
+}
+} // namespace
+
+TEST_P (DownloadFaultTest, aFaultyFileBecomesOneInitErrorLeavesNoFileAndDropsOnlyItsPackage)
+{
+    copyWholeUniverse();
+    const auto& catalogue = getUniverse().getCatalogue();
+    const auto& packageRecord = catalogue.at ("packages").at (1);
+    const auto packId = packageRecord.at ("id").get<int>();
+    std::string name;
+
+    for (const auto& record : catalogue.at ("samples"))
+        if (record.at ("package").get<int>() == packId)
+            name = record.at ("name").get<std::string>();
+
+    const auto relative = std::to_string (packId) + "/" + name;
+    const auto target = assetsFolder().getChildFile (relative);
+    ASSERT_TRUE (target.deleteFile());
+    standIn.setFileFault (relative, GetParam().fault, std::to_string (packId) + "/preview.wav");
+
+    synchronise();
+
+    ASSERT_EQ (delegate.readyCalls, 1);
+    const auto errors = delegate.getErrors();
+    ASSERT_EQ (errors.size(), 1u);
+    EXPECT_EQ (errors[0].fileName, name);
+    EXPECT_EQ (errors[0].httpCode, GetParam().httpCode);
+    EXPECT_EQ (errors[0].packId, packId);
+    EXPECT_EQ (errors[0].packName, packageRecord.at ("name").get<std::string>());
+
+    EXPECT_FALSE (target.exists());
+    EXPECT_FALSE (ContentHashSidecar::getSidecarFile (target).exists());
+    EXPECT_TRUE (partialFiles().isEmpty());
+    EXPECT_EQ (manager.findPackage (packId), nullptr);
+    EXPECT_NE (manager.getCurrentPackage(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryFault, DownloadFaultTest,
+                          ::testing::Values (FaultCase { Fault::notFound, 404 }, FaultCase { Fault::serverError, 500 },
+                                             FaultCase { Fault::htmlPage, 0 }, FaultCase { Fault::truncated, 0 },
+                                             FaultCase { Fault::stalled, 0 }, FaultCase { Fault::refused, 0 },
+                                             FaultCase { Fault::redirect, 302 }),
+                          [] (const auto& info) { return std::string (faultName (info.param.fault)); });
