@@ -1,0 +1,166 @@
+#include "LibrarySyncFixture.h"
+
+#include "assets/ContentHashSidecar.h"
+
+namespace
+{
+class AssetLoadingTest : public LibrarySyncFixture
+{
+protected:
+    AssetLoadingTest() { copyWholeUniverse(); }
+
+    /** The package's sample files in catalogue order. */
+    std::vector<juce::File> sampleFilesOf (int packId) const
+    {
+        std::vector<juce::File> files;
+
+        for (const auto& record : getUniverse().getCatalogue().at ("samples"))
+            if (record.at ("package").get<int>() == packId)
+                files.push_back (assetsFolder().getChildFile (juce::String (packId)).getChildFile (record.at ("name").get<std::string>()));
+
+        return files;
+    }
+
+    int firstId() const { return getUniverse().getCatalogue().at ("packages").at (0).at ("id").get<int>(); }
+    int secondId() const { return getUniverse().getCatalogue().at ("packages").at (1).at ("id").get<int>(); }
+};
+} // namespace
+
+TEST_F (AssetLoadingTest, aPackageWhoseSampleCannotBeUsedIsDroppedAndReported)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<juce::File()> spoil;
+        bool fileStays;
+    };
+
+    const std::vector<Case> cases {
+        { "missing third sample", [this] { auto f = sampleFilesOf (secondId())[2]; f.deleteFile(); return f; }, false },
+        { "undecodable sample", [this] { auto f = sampleFilesOf (secondId())[0]; AssetFixtures::writeFile (f, "RIFF....WAVEnot audio"); return f; }, false },
+        { "undecodable preview", [this] { auto f = assetsFolder().getChildFile (juce::String (secondId()) + "/preview.wav"); AssetFixtures::writeFile (f, "noise"); return f; }, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        RecordingSyncDelegate reports;
+        AssetManager assets { assetsFolder().getFullPathName().toStdString(), &server, alert };
+        assets.delegate = &reports;
+        const auto spoilt = c.spoil();
+
+        const auto inventory = runInventory (assets);
+        ASSERT_TRUE (inventory.ok);
+        assets.didDownloadSamples ({});
+        for (int round = 0; round < 3000 && ! reports.ended; ++round)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+        ASSERT_EQ (reports.readyCalls, 1);
+        const auto errors = reports.getErrors();
+        ASSERT_EQ (errors.size(), 1u);
+        EXPECT_EQ (errors[0].fileName, spoilt.getFileName().toStdString());
+        EXPECT_EQ (errors[0].packId, secondId());
+        EXPECT_EQ (assets.findPackage (secondId()), nullptr);
+        EXPECT_NE (assets.findPackage (firstId()), nullptr);
+        EXPECT_EQ (spoilt.exists(), c.fileStays);
+
+        copyWholeUniverse();
+    }
+}
+
+TEST_F (AssetLoadingTest, aFileOfAFormatNobodyClaimsIsReportedButKept)
+{
+    const auto wav = sampleFilesOf (secondId())[0];
+    const auto unclaimed = wav.withFileExtension ("m4a");
+    auto catalogue = standIn.getCatalogue();
+
+    for (auto& record : catalogue.at ("samples"))
+        if (record.at ("package").get<int>() == secondId() && record.at ("name").get<std::string>() == wav.getFileName().toStdString())
+            record["name"] = unclaimed.getFileName().toStdString();
+
+    standIn.setCatalogue (catalogue);
+    ASSERT_TRUE (wav.moveFileTo (unclaimed));
+
+    runInventory();
+    manager.didDownloadSamples ({});
+    for (int round = 0; round < 3000 && ! delegate.ended; ++round)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+    ASSERT_EQ (delegate.readyCalls, 1);
+    ASSERT_EQ (delegate.getErrors().size(), 1u);
+    EXPECT_EQ (delegate.getErrors()[0].fileName, unclaimed.getFileName().toStdString());
+    EXPECT_TRUE (unclaimed.existsAsFile());
+}
+
+TEST_F (AssetLoadingTest, withoutAnyUsablePackageTheLibraryIsNotReported)
+{
+    for (const auto id : { firstId(), secondId() })
+        sampleFilesOf (id)[0].deleteFile();
+
+    runInventory();
+    manager.didDownloadSamples ({});
+    for (int round = 0; round < 3000 && ! delegate.ended; ++round)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+    EXPECT_EQ (delegate.readyCalls, 0);
+    EXPECT_EQ (delegate.getStatuses().back(), std::make_pair (AssetStatus::MissingPackages, 0.0));
+    EXPECT_EQ (manager.getCurrentPackage(), nullptr);
+    EXPECT_EQ (manager.initErrors.size(), 2u);
+}
+
+TEST_F (AssetLoadingTest, aSampleWithoutSidecarIsAdoptedAndTheWavTwinOfAFlacIsRemoved)
+{
+    const auto sample = sampleFilesOf (firstId())[0];
+    const auto twin = sampleFilesOf (firstId())[1];
+    std::string flacName;
+
+    for (const auto& file : getUniverse().getFiles())
+        if (file.relativePath.endsWith (".flac"))
+            flacName = file.relativePath.toStdString();
+
+    ASSERT_FALSE (flacName.empty());
+    const auto flac = assetsFolder().getChildFile (flacName);
+    const auto flacTwin = flac.withFileExtension ("wav");
+    ASSERT_TRUE (twin.copyFileTo (flacTwin));
+
+    synchronise();
+
+    ASSERT_EQ (delegate.readyCalls, 1);
+    EXPECT_TRUE (ContentHashSidecar::getSidecarFile (sample).existsAsFile());
+    EXPECT_FALSE (flacTwin.exists());
+    EXPECT_TRUE (flac.existsAsFile());
+}
+
+TEST_F (AssetLoadingTest, theFirstThreeTagCollectionsByIdTakeThePaletteAndUnusedWordsGo)
+{
+    auto catalogue = standIn.getCatalogue();
+    catalogue["tagCollections"] = nlohmann::json::array ({ { { "id", 7 }, { "name", "Seven" }, { "tags", "calm;unused" } },
+                                                           { { "id", 3 }, { "name", "Three" }, { "tags", "nobody" } },
+                                                           { { "id", 9 }, { "name", "Nine" }, { "tags", "dark" } },
+                                                           { { "id", 1 }, { "name", "One" }, { "tags", "electronic;ambient" } },
+                                                           { { "id", 5 }, { "name", "Five" }, { "tags", "travel" } } });
+    standIn.setCatalogue (catalogue);
+    const std::array<juce::Colour, 3> palette { juce::Colour (0xff4e2bde), juce::Colour (0xff1d9965), juce::Colour (0xffd66f24) };
+    manager.tagPalette = palette;
+
+    synchronise();
+
+    ASSERT_EQ (delegate.readyCalls, 1);
+    const auto& collections = *manager.tagCollections;
+    const std::vector<std::tuple<std::string, juce::Colour, std::vector<std::string>>> expected {
+        { "One", palette[0], { "electronic", "ambient" } }, { "Three", palette[1], {} }, { "Five", palette[2], { "travel" } },
+        { "Seven", juce::Colour(), { "calm" } },           { "Nine", juce::Colour(), { "dark" } },
+    };
+
+    for (const auto& [name, colour, tags] : expected)
+    {
+        ASSERT_EQ (collections.count (name), 1u) << name;
+        EXPECT_EQ (collections.at (name).colour, colour) << name;
+        EXPECT_EQ (collections.at (name).tags, tags) << name;
+    }
+
+    const auto& first = *manager.getCurrentPackage();
+    ASSERT_FALSE (first.tagList.empty());
+    EXPECT_TRUE (manager.usedTags.count ("calm") == 1 && manager.usedTags.count ("unused") == 0);
+    EXPECT_EQ (manager.brands.size(), 2u);
+}
