@@ -1,43 +1,38 @@
 #include "DemoUniverse.h"
+#include "DemoUniverseLibrary.h"
 #include "SeededRandomSource.h"
 #include "TemporaryFolder.h"
 #include "engine/AudioFile.h"
-#include "engine/AudioFormatManagerSingleton.h"
 #include "engine/LoudnessMath.h"
 #include "engine/Package.h"
 #include "engine/PartLufsAnalyzer.h"
 #include "engine/Score.h"
 #include "engine/ScoreController.h"
 #include "tables/PartDescriptors.h"
-#include "tables/StringHelper.h"
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <set>
 
 namespace
 {
 using Names = std::vector<std::string>;
 
-/** The samples of the demo universe's first package, read as the asset library would link them. */
+/** The samples of the demo universe's first package, linked as the asset library links them. */
 class DemoPackageSamples
 {
 public:
     explicit DemoPackageSamples (const DemoUniverse& universe)
+        : library (universe)
     {
-        const auto& package = universe.getCatalogue().at ("packages").at (0);
-        const auto packageId = package.at ("id").get<int>();
-        tempo = package.at ("tempo").get<double>();
-        const auto folder = universe.getAssetsFolder().getChildFile (juce::String (packageId));
+        auto& package = *library.findPackage (universe.getCatalogue().at ("packages").at (0).at ("id").get<int>());
+        tempo = package.tempo;
+        own = package.samples;
 
-        for (const auto& record : universe.getCatalogue().at ("samples"))
-            if (record.at ("package").get<int>() == packageId)
-                own.push_back (read (record, folder.getChildFile (record.at ("name").get<std::string>())));
-
-        auto& logo = link (universe.getAssetsFolder().getChildFile (package.at ("sonicLogo").get<std::string>()));
+        auto& logo = *package.sonicLogo;
         logo.type = SampleType::Event;
         logo.eventSubType = EventSubType::SonicSignature;
+        logo.loadAnalytics();
         all = own;
         all.push_back (&logo);
     }
@@ -47,42 +42,7 @@ public:
     std::vector<AudioFile*> all;
 
 private:
-    AudioFile* read (const nlohmann::json& record, const juce::File& file)
-    {
-        auto& sample = link (file);
-        sample.type = lookupWord (SampleType_map, record.at ("type").get<std::string>());
-        const auto subType = record.at ("subType").get<std::string>();
-        sample.loopSubType = lookupWord (LoopSubType_map, subType);
-        sample.eventSubType = sample.type == SampleType::Event ? lookupWord (EventSubType_map, subType) : EventSubType {};
-        sample.isTheme = record.at ("isTheme").get<bool>();
-        sample.parts = StringHelper::explode (record.at ("parts").get<std::string>(), ';');
-        sample.instruments = StringHelper::explode (record.at ("instruments").get<std::string>(), ';');
-        sample.riserPoint = ScoreTime (record.at ("riserPoint").get<std::string>());
-
-        for (const auto& frame : StringHelper::explode (record.at ("transients").get<std::string>(), ';'))
-            sample.transients.push_back (std::stoul (frame));
-
-        return &sample;
-    }
-
-    AudioFile& link (const juce::File& file)
-    {
-        auto& sample = samples.emplace_back (file.getFileName().toStdString());
-        sample.path = file.getFullPathName().toStdString();
-        sample.tempo = tempo;
-        std::unique_ptr<juce::AudioFormatReader> reader (AudioFormatManagerSingleton::getInstance().createReaderFor (file));
-
-        if (reader != nullptr)
-        {
-            sample.lengthInSamples = static_cast<size_t> (reader->lengthInSamples);
-            sample.sampleRate = reader->sampleRate;
-        }
-
-        sample.loadAnalytics();
-        return sample;
-    }
-
-    std::deque<AudioFile> samples;
+    DemoUniverseLibrary library;
 };
 
 struct Section

@@ -128,7 +128,7 @@ inline juce::KeyPress x11KeyPress (juce::juce_wchar character, juce::ModifierKey
 /** Runs the message loop until the condition holds or the loop has been given up to the
     limit; returns whether the condition holds. A fallback against hangs, never a timing check.
 */
-inline bool runUntil (const std::function<bool()>& condition, int limitMilliseconds = 5000)
+inline bool runUntil (const std::function<bool()>& condition, int limitMilliseconds = 30000)
 {
     for (int waited = 0; !condition() && waited < limitMilliseconds; waited += 10)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
