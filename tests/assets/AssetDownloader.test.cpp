@@ -105,34 +105,47 @@ TEST_F (AssetDownloaderTest, strayPartialFilesAreRemovedByTheInventory)
     EXPECT_FALSE (FileDownloadTask::isPartialFileName ("Kick.wav"));
 }
 
-TEST_F (AssetDownloaderTest, addressesOtherThanHttpsOrLoopbackAreNeverFetchedAndReported)
+TEST_F (AssetDownloaderTest, filesWithoutAUsableAddressAreNeverFetchedAndEachIsReported)
 {
-    copyWholeUniverse();
     const auto& catalogue = getUniverse().getCatalogue();
-    const auto& package = catalogue.at ("packages").at (0);
-    const auto packId = package.at ("id").get<int>();
+    const auto packId = catalogue.at ("packages").at (0).at ("id").get<int>();
     const auto& record = catalogue.at ("samples").at (0);
     ASSERT_EQ (record.at ("package").get<int>(), packId);
     const auto target = assetsFolder().getChildFile (juce::String (packId)).getChildFile (record.at ("name").get<std::string>());
-    ASSERT_TRUE (target.deleteFile());
 
-    const nlohmann::json answer { { "packages", nlohmann::json::array() },
-                                  { "samples", { { { "id", record.at ("id") }, { "sampleUrl", "file:///etc/hostname" } } } },
-                                  { "fxSamples", nlohmann::json::array() } };
-    standIn.setPathFault ("api/v2/private/assets", { 200, answer.dump() });
+    const nlohmann::json hostile { { "packages", nlohmann::json::array() },
+                                   { "samples", { { { "id", record.at ("id") }, { "sampleUrl", "file:///etc/hostname" } } } },
+                                   { "fxSamples", nlohmann::json::array() } };
 
-    synchronise();
+    const std::vector<std::pair<const char*, StandInServer::PathFault>> answers {
+        { "address of another scheme", { 200, hostile.dump() } },
+        { "failed request", { 500, std::nullopt } },
+        { "answer that is not JSON", { 200, std::string ("<html>busy</html>") } },
+    };
 
-    ASSERT_EQ (delegate.readyCalls, 1);
-    const auto errors = delegate.getErrors();
-    ASSERT_EQ (errors.size(), 1u);
-    EXPECT_EQ (errors[0].fileName, record.at ("name").get<std::string>());
-    EXPECT_EQ (errors[0].httpCode, 0);
-    EXPECT_EQ (errors[0].packId, packId);
-    EXPECT_FALSE (target.exists());
-    EXPECT_TRUE (partialFiles().isEmpty());
-    EXPECT_EQ (manager.findPackage (packId), nullptr);
-    EXPECT_EQ (manager.downloader->getRemaining (AssetDownloader::packageKind, packId), 0);
+    for (const auto& [what, answer] : answers)
+    {
+        SCOPED_TRACE (what);
+        copyWholeUniverse();
+        ASSERT_TRUE (target.deleteFile());
+        standIn.setPathFault ("api/v2/private/assets", answer);
+        RecordingSyncDelegate reports;
+        AssetManager assets { assetsFolder().getFullPathName().toStdString(), &server, alert };
+        assets.delegate = &reports;
+
+        synchronise (assets, reports);
+
+        ASSERT_EQ (reports.readyCalls, 1);
+        const auto errors = reports.getErrors();
+        ASSERT_EQ (errors.size(), 1u);
+        EXPECT_EQ (errors[0].fileName, record.at ("name").get<std::string>());
+        EXPECT_EQ (errors[0].httpCode, 0);
+        EXPECT_EQ (errors[0].packId, packId);
+        EXPECT_FALSE (target.exists());
+        EXPECT_TRUE (partialFiles().isEmpty());
+        EXPECT_EQ (assets.findPackage (packId), nullptr);
+        EXPECT_EQ (assets.downloader->getRemaining (AssetDownloader::packageKind, packId), 0);
+    }
 }
 
 //==============================================================================
