@@ -1,144 +1,28 @@
 #include "engine/CompositionDebugText.h"
 
 #include "engine/AudioFile.h"
+#include "engine/CompositionDebugFacts.h"
 #include "engine/LoudnessMath.h"
-#include "engine/PartLufsAnalyzer.h"
 #include "engine/ScorePart.h"
 #include "engine/Song.h"
-#include "tables/PartDescriptors.h"
-
-#include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace
 {
-struct LoopCandidateInfo
-{
-    AudioFile* audioFile = nullptr;
-    double lufs = 0.0;
-};
-
-struct PartSelectionPool
-{
-    juce::String label;
-    int percent = 0;
-    int count = 0;
-    bool fromTop = true;
-};
-
-juce::String lufsText (double value)
-{
-    return std::isfinite (value) ? juce::String (value, 2) + " LUFS" : juce::String ("N/A");
-}
-
-juce::String ratioText (double value)
-{
-    return value < 0.0 ? juce::String ("N/A") : juce::String (value, 2);
-}
-
-juce::String yesNo (bool value)
-{
-    return value ? "yes" : "no";
-}
-
-juce::String utf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.c_str(), static_cast<int> (text.size()));
-}
-
-juce::String formatAllowedParts (const std::vector<std::string>& names)
-{
-    if (names.empty())
-        return "_None_";
-
-    juce::StringArray texts;
-
-    for (const auto& name : names)
-        texts.add (utf8 (name));
-
-    return texts.joinIntoString (", ");
-}
-
-PartSelectionPool partSelectionPoolFor (const ScorePart* part, bool legacyMode, const std::vector<PartLufsRanking>& rankings)
-{
-    if (legacyMode || rankings.empty())
-        return {};
-
-    switch (part->timeMarker.type)
-    {
-        case ScorePartType::Start:     return { "intro pool", 60, PartLufsAnalyzer::quietEndCount (rankings, 0.6), false };
-        case ScorePartType::Climax:    return { "climax pool", 60, PartLufsAnalyzer::loudEndCount (rankings, 0.6), true };
-        case ScorePartType::BuildDown: return { "build down pool", 80, PartLufsAnalyzer::quietEndCount (rankings, 0.8), false };
-        case ScorePartType::BuildUp:
-        case ScorePartType::SonicLogo:
-        case ScorePartType::Silence:
-        default:                       return {};
-    }
-}
-
-bool compareCandidatesByLufs (const LoopCandidateInfo& a, const LoopCandidateInfo& b)
-{
-    return a.lufs < b.lufs;
-}
-
-bool isMelodyLoop (const AudioFile* file)
-{
-    return file != nullptr && file->type == SampleType::Loop && file->loopSubType == LoopSubType::Melody;
-}
-
-std::vector<LoopCandidateInfo> collectLoopCandidates (const Song* song, const ScorePart* part)
-{
-    std::vector<LoopCandidateInfo> candidates;
-
-    for (auto* file : song->samples)
-    {
-        if (file == nullptr || file == part->theme || file->isTheme || (isMelodyLoop (file) && isMelodyLoop (part->theme))
-            || file->type != SampleType::Loop || ! part->isAllowedForCurrentPartName (file))
-            continue;
-
-        candidates.push_back ({ file, file->hasAnalytics ? file->lufs : -std::numeric_limits<double>::infinity() });
-    }
-
-    std::stable_sort (candidates.begin(), candidates.end(), compareCandidatesByLufs);
-    return candidates;
-}
-
 juce::String sampleLufsSuffix (const AudioFile* file)
 {
     if (file == nullptr)
         return {};
 
-    return file->hasAnalytics ? "  [" + lufsText (file->lufs) + "]" : juce::String ("  [no analytics]");
+    return file->hasAnalytics ? "  [" + debugLufsText (file->lufs) + "]" : juce::String ("  [no analytics]");
 }
 
-bool isInList (const AudioFileList& list, const AudioFile* file)
-{
-    return std::find (list.files.begin(), list.files.end(), file) != list.files.end();
-}
-
-//==============================================================================
-/** Collects the report's lines, each ended by a line feed. */
-class Lines
-{
-public:
-    Lines& operator<< (const juce::String& line)
-    {
-        text << line << "\n";
-        return *this;
-    }
-
-    juce::String text;
-};
-
-void addHeader (Lines& lines, const Song& song, const ScorePart& part)
+void addHeader (DebugLines& lines, const Song& song, const ScorePart& part)
 {
     if (song.legacy)
         lines << "Use Legacy Mode" << "Reason: chord-only package (no dedicated drums or bassLine loops)" << "";
 
-    const auto* row = getPartDescriptor (part.timeMarker.type);
-    lines << (row != nullptr ? utf8 (row->name) : juce::String())
-          << "Part: " + utf8 (part.currentPartName)
+    lines << debugPartTypeName (part.timeMarker.type)
+          << "Part: " + debugUtf8 (part.currentPartName)
           << "Part name retries: " + juce::String (part.partNameRetries);
 
     if (song.legacy)
@@ -148,12 +32,12 @@ void addHeader (Lines& lines, const Song& song, const ScorePart& part)
     const auto* controller = song.scoreController.get();
 
     if (controller != nullptr && controller->hasLoopAnalytics)
-        lines << "Min: " + lufsText (controller->minLoopLufs) << "Max: " + lufsText (controller->maxLoopLufs);
+        lines << "Min: " + debugLufsText (controller->minLoopLufs) << "Max: " + debugLufsText (controller->maxLoopLufs);
     else
         lines << "No loop analytics available (legacy mode)";
 }
 
-void addRankings (Lines& lines, const Song& song, const ScorePart& part)
+void addRankings (DebugLines& lines, const Song& song, const ScorePart& part)
 {
     const auto& rankings = song.getPartLufsRankings();
 
@@ -167,10 +51,10 @@ void addRankings (Lines& lines, const Song& song, const ScorePart& part)
     for (int i = 0; i < n; ++i)
     {
         const auto& entry = rankings[static_cast<size_t> (i)];
-        auto line = juce::String (i + 1) + ". " + utf8 (entry.partName) + "  [" + lufsText (entry.lufs) + "]" + "  ("
+        auto line = juce::String (i + 1) + ". " + debugUtf8 (entry.partName) + "  [" + debugLufsText (entry.lufs) + "]" + "  ("
                     + juce::String (entry.loopCount) + " loops)";
 
-        if (pool.count > 0 && (pool.fromTop ? i < pool.count : i >= n - pool.count))
+        if (pool.contains (i, n))
             line << "  <- " << pool.label;
 
         if (entry.partName == part.currentPartName)
@@ -186,18 +70,18 @@ void addRankings (Lines& lines, const Song& song, const ScorePart& part)
                      + juce::String (pool.count) + " parts, including LUFS ties)";
 }
 
-void addTargets (Lines& lines, const Song& song, const ScorePart& part)
+void addTargets (DebugLines& lines, const Song& song, const ScorePart& part)
 {
     lines << "" << "=== Part LUFS targets ===";
     lines << "Mode: " + juce::String (part.useLufsTarget ? "LUFS target" : (song.legacy ? "Use Legacy Mode" : "legacy loop count (no analytics)"));
 
     if (part.useLufsTarget)
     {
-        lines << "Min target LUFS: " + lufsText (part.minTargetLoopLufs) + " (lufsRatio min: " + ratioText (part.lufsRatioMin) + ")"
-              << "Max target LUFS: " + lufsText (part.maxTargetLoopLufs) + " (lufsRatio max: " + ratioText (part.lufsRatioMax) + ")"
-              << "Max individual loop: " + lufsText (part.maxIndividualLoopLufs) + " (maxLufsRatio: " + ratioText (part.maxLufsRatio) + ")"
-              << "Current loops combined: " + lufsText (combineLufs (part.collectLoopLufsValues (part.loopList)))
-              << "Min LUFS reachable for partName: " + yesNo (part.canReachMinLoopLufsTarget (AudioFileList (song.samples)));
+        lines << "Min target LUFS: " + debugLufsText (part.minTargetLoopLufs) + " (lufsRatio min: " + debugRatioText (part.lufsRatioMin) + ")"
+              << "Max target LUFS: " + debugLufsText (part.maxTargetLoopLufs) + " (lufsRatio max: " + debugRatioText (part.lufsRatioMax) + ")"
+              << "Max individual loop: " + debugLufsText (part.maxIndividualLoopLufs) + " (maxLufsRatio: " + debugRatioText (part.maxLufsRatio) + ")"
+              << "Current loops combined: " + debugLufsText (combineLufs (part.collectLoopLufsValues (part.loopList)))
+              << "Min LUFS reachable for partName: " + debugYesNo (part.canReachMinLoopLufsTarget (AudioFileList (song.samples)));
     }
     else
     {
@@ -207,8 +91,8 @@ void addTargets (Lines& lines, const Song& song, const ScorePart& part)
     const auto loopsFull = part.isLoopsFull();
     lines << "Max loop count: " + juce::String (part.maxLoopCount) + "  (current: " + juce::String (static_cast<int> (part.loopList.files.size())) + ")"
           << "Event count: " + juce::String (part.eventCount) + "  (current: " + juce::String (static_cast<int> (part.eventList.files.size())) + ")"
-          << "Loops full: " + yesNo (loopsFull)
-          << "Part full: " + yesNo (loopsFull && static_cast<int64_t> (part.eventList.files.size()) >= part.eventCount);
+          << "Loops full: " + debugYesNo (loopsFull)
+          << "Part full: " + debugYesNo (loopsFull && static_cast<int64_t> (part.eventList.files.size()) >= part.eventCount);
 
     if (! part.lufsFallbackLoops.empty())
         lines << "LUFS fallback loops: " + juce::String (static_cast<int> (part.lufsFallbackLoops.size()));
@@ -216,16 +100,16 @@ void addTargets (Lines& lines, const Song& song, const ScorePart& part)
 
 juce::String candidateStatus (const ScorePart& part, AudioFile* file)
 {
-    if (isInList (part.loopList, file))
+    if (isInAudioFileList (part.loopList, file))
         return part.isLufsFallbackLoop (file) ? "  -> added (LUFS fallback - quietest eligible)" : "  -> added";
 
     const auto reason = part.getLoopRejectionReason (file);
-    return reason.empty() ? juce::String ("  -> eligible (not selected yet)") : "  -> rejected: " + utf8 (reason);
+    return reason.empty() ? juce::String ("  -> eligible (not selected yet)") : "  -> rejected: " + debugUtf8 (reason);
 }
 
-void addCandidates (Lines& lines, const Song& song, const ScorePart& part)
+void addCandidates (DebugLines& lines, const Song& song, const ScorePart& part)
 {
-    lines << "" << "=== Loop candidates (part" + (part.currentPartName.empty() ? juce::String() : ": " + utf8 (part.currentPartName)) + ") ===";
+    lines << "" << "=== Loop candidates (part" + (part.currentPartName.empty() ? juce::String() : ": " + debugUtf8 (part.currentPartName)) + ") ===";
 
     if (! part.useLufsTarget)
     {
@@ -241,18 +125,18 @@ void addCandidates (Lines& lines, const Song& song, const ScorePart& part)
         return;
     }
 
-    lines << "Max individual cap: " + lufsText (part.maxIndividualLoopLufs)
-          << "Min combined target: " + lufsText (part.minTargetLoopLufs)
-          << "Max combined target: " + lufsText (part.maxTargetLoopLufs);
+    lines << "Max individual cap: " + debugLufsText (part.maxIndividualLoopLufs)
+          << "Min combined target: " + debugLufsText (part.minTargetLoopLufs)
+          << "Max combined target: " + debugLufsText (part.maxTargetLoopLufs);
 
     for (const auto& candidate : candidates)
-        lines << utf8 (candidate.audioFile->name) + sampleLufsSuffix (candidate.audioFile) << candidateStatus (part, candidate.audioFile);
+        lines << debugUtf8 (candidate.audioFile->name) + sampleLufsSuffix (candidate.audioFile) << candidateStatus (part, candidate.audioFile);
 }
 
-void addMaterial (Lines& lines, const ScorePart& part)
+void addMaterial (DebugLines& lines, const ScorePart& part)
 {
     lines << "" << "=== Theme (excluded from loop LUFS) ===";
-    lines << (part.theme != nullptr ? utf8 (part.theme->name) + sampleLufsSuffix (part.theme) : juce::String ("No theme"));
+    lines << (part.theme != nullptr ? debugUtf8 (part.theme->name) + sampleLufsSuffix (part.theme) : juce::String ("No theme"));
 
     lines << "" << "=== Loops ===";
 
@@ -261,7 +145,7 @@ void addMaterial (Lines& lines, const ScorePart& part)
 
     for (auto* loop : part.loopList.files)
         if (loop != nullptr)
-            lines << utf8 (loop->name) + sampleLufsSuffix (loop) + (part.isLufsFallbackLoop (loop) ? "  (LUFS fallback - quietest eligible)" : "");
+            lines << debugUtf8 (loop->name) + sampleLufsSuffix (loop) + (part.isLufsFallbackLoop (loop) ? "  (LUFS fallback - quietest eligible)" : "");
 
     lines << "" << "=== Events ===";
 
@@ -270,7 +154,7 @@ void addMaterial (Lines& lines, const ScorePart& part)
 
     for (auto* event : part.eventList.files)
         if (event != nullptr)
-            lines << utf8 (event->name) + sampleLufsSuffix (event);
+            lines << debugUtf8 (event->name) + sampleLufsSuffix (event);
 }
 } // namespace
 
@@ -279,7 +163,7 @@ juce::String buildScorePartDebugText (const Song* song, const ScorePart* part)
     if (part == nullptr)
         return "No score part for this section.";
 
-    Lines lines;
+    DebugLines lines;
     addHeader (lines, *song, *part);
     addRankings (lines, *song, *part);
     addTargets (lines, *song, *part);
