@@ -11,3 +11,4 @@ pkg_check_modules (FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libavu
 pkg_check_modules (HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules (EBUR128 REQUIRED IMPORTED_TARGET libebur128)
 pkg_check_modules (LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
+pkg_check_modules (LIBCURL REQUIRED IMPORTED_TARGET libcurl)

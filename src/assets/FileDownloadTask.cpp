@@ -2,9 +2,12 @@
 
 #include "services/AddressPolicy.h"
 
+#include <curl/curl.h>
+
+#include <algorithm>
+
 namespace
 {
-constexpr int blockSize = 32768;
 const juce::String partialInfix = ".part";
 } // namespace
 
@@ -47,14 +50,6 @@ FileDownloadTask::FileDownloadTask (const juce::URL& urlToFetch, const juce::Fil
 FileDownloadTask::~FileDownloadTask()
 {
     signalThreadShouldExit();
-
-    {
-        const std::lock_guard<std::mutex> guard (streamLock);
-
-        if (runningStream != nullptr)
-            runningStream->cancel();
-    }
-
     waitForThreadToExit (-1);
     output.reset();
     partial.deleteFile();
@@ -72,53 +67,80 @@ bool FileDownloadTask::isPartialFileName (const juce::String& fileName)
 
 void FileDownloadTask::run()
 {
-    juce::WebInputStream stream (url, false);
-    stream.withConnectionTimeout (timeoutMs).withNumRedirectsToFollow (0);
-
-    {
-        const std::lock_guard<std::mutex> guard (streamLock);
-        runningStream = &stream;
-    }
-
-    const auto success = ! threadShouldExit() && transfer (stream);
-
-    {
-        const std::lock_guard<std::mutex> guard (streamLock);
-        runningStream = nullptr;
-    }
+    const auto success = transfer();
 
     if (! threadShouldExit())
         listener.finished (this, success);
 }
 
-bool FileDownloadTask::transfer (juce::WebInputStream& stream)
+struct FileDownloadTask::Callbacks
 {
-    const auto connected = stream.connect (nullptr);
-    statusCode = stream.getStatusCode();
+    static size_t write (char* data, size_t size, size_t count, void* task)
+    {
+        return static_cast<FileDownloadTask*> (task)->receive (data, size * count) ? size * count : 0;
+    }
 
-    if (! connected || statusCode != 200)
+    /** Called at least once a second while the transfer runs; non-zero aborts it. */
+    static int progress (void* task, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+    {
+        return static_cast<FileDownloadTask*> (task)->threadShouldExit() ? 1 : 0;
+    }
+};
+
+bool FileDownloadTask::transfer()
+{
+    static const auto initialised = curl_global_init (CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    const std::unique_ptr<CURL, decltype (&curl_easy_cleanup)> curl (initialised ? curl_easy_init() : nullptr, curl_easy_cleanup);
+
+    if (curl == nullptr || threadShouldExit())
         return false;
 
-    const auto total = stream.getTotalLength();
-    juce::HeapBlock<char> buffer (blockSize);
-    juce::int64 downloaded = 0;
-    auto writeOk = true;
+    handle = curl.get();
+    const auto address = url.toString (true);
+    const long seconds = std::max (1L, (static_cast<long> (timeoutMs) + 999) / 1000);
 
-    while (! threadShouldExit() && ! stream.isExhausted())
-    {
-        const auto count = stream.read (buffer, blockSize);
+    curl_easy_setopt (handle, CURLOPT_URL, address.toRawUTF8());
+    curl_easy_setopt (handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt (handle, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt (handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt (handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long> (timeoutMs));
+    curl_easy_setopt (handle, CURLOPT_LOW_SPEED_LIMIT, 100L);
+    curl_easy_setopt (handle, CURLOPT_LOW_SPEED_TIME, seconds);
+    curl_easy_setopt (handle, CURLOPT_WRITEFUNCTION, &Callbacks::write);
+    curl_easy_setopt (handle, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt (handle, CURLOPT_XFERINFOFUNCTION, &Callbacks::progress);
+    curl_easy_setopt (handle, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt (handle, CURLOPT_NOPROGRESS, 0L);
 
-        if (count <= 0)
-            break;
+    const auto result = curl_easy_perform (handle);
 
-        writeOk = writeOk && output->write (buffer, static_cast<size_t> (count));
-        downloaded += count;
-        listener.progress (this, downloaded, total);
-    }
+    long code = 0;
+    curl_easy_getinfo (handle, CURLINFO_RESPONSE_CODE, &code);
+    statusCode = static_cast<int> (code);
+    handle = nullptr;
 
     output->flush();
     writeOk = writeOk && output->getStatus().wasOk();
     output.reset();
 
-    return writeOk && ! stream.isError() && ! threadShouldExit() && (total < 0 || downloaded == total);
+    return result == CURLE_OK && statusCode == 200 && writeOk && ! threadShouldExit() && (total < 0 || downloaded == total);
+}
+
+bool FileDownloadTask::receive (const char* data, size_t size)
+{
+    long code = 0;
+    curl_easy_getinfo (handle, CURLINFO_RESPONSE_CODE, &code);
+
+    // The body of any other answer is not the file; stopping here keeps it out of the partial file.
+    if (code != 200)
+        return false;
+
+    curl_off_t length = -1;
+    curl_easy_getinfo (handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    total = length;
+
+    writeOk = writeOk && output->write (data, size);
+    downloaded += static_cast<juce::int64> (size);
+    listener.progress (this, downloaded, total);
+    return writeOk;
 }

@@ -4,16 +4,16 @@
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 
 /**
     One file download on a thread of its own. The body goes to a partial file beside the target
     (see getPartialFile); the target itself is never touched here, so whoever judges the result
     can check the partial file and only then move it into place.
 
-    The connection has a time-out, and a transfer slower than 100 bytes per second for as long
-    aborts. Redirects are not followed: a file host that answers with one has not given the file.
-    A transfer counts as successful only when the server answered, every byte announced by
+    The transfer runs on libcurl directly: only http and https, TLS peers verified, no redirects
+    followed (a file host that answers with one has not given the file). The connection has a
+    time-out, and a transfer slower than 100 bytes per second for as long aborts. A transfer
+    counts as successful only when the server answered 200, every byte announced by
     Content-Length arrived and every byte was written.
 
     The listener is called on the download thread: progress after every block, finished once at
@@ -58,8 +58,11 @@ public:
 private:
     FileDownloadTask (const juce::URL& url, const juce::File& target, Listener& listener, int timeoutMs);
 
+    struct Callbacks;
+
     void run() override;
-    bool transfer (juce::WebInputStream& stream);
+    bool transfer();
+    bool receive (const char* data, size_t size);
 
     const juce::URL url;
     const juce::File target;
@@ -69,8 +72,10 @@ private:
     std::unique_ptr<juce::FileOutputStream> output;
 
     std::atomic<int> statusCode { 0 };
-    std::mutex streamLock;
-    juce::WebInputStream* runningStream = nullptr;
+    juce::int64 downloaded = 0;
+    juce::int64 total = -1;
+    bool writeOk = true;
+    void* handle = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FileDownloadTask)
 };
