@@ -98,21 +98,23 @@ bool FileDownloadTask::transfer()
     handle = curl.get();
     const auto address = url.toString (true);
     const long seconds = std::max (1L, (static_cast<long> (timeoutMs) + 999) / 1000);
+    const auto set = [this] (CURLoption option, auto value) { return curl_easy_setopt (handle, option, value) == CURLE_OK; };
 
-    curl_easy_setopt (handle, CURLOPT_URL, address.toRawUTF8());
-    curl_easy_setopt (handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt (handle, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt (handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt (handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long> (timeoutMs));
-    curl_easy_setopt (handle, CURLOPT_LOW_SPEED_LIMIT, 100L);
-    curl_easy_setopt (handle, CURLOPT_LOW_SPEED_TIME, seconds);
-    curl_easy_setopt (handle, CURLOPT_WRITEFUNCTION, &Callbacks::write);
-    curl_easy_setopt (handle, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt (handle, CURLOPT_XFERINFOFUNCTION, &Callbacks::progress);
-    curl_easy_setopt (handle, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt (handle, CURLOPT_NOPROGRESS, 0L);
+    // An option that does not take, the protocol restriction above all, ends the download unstarted.
+    const auto ready = set (CURLOPT_URL, address.toRawUTF8())
+                       && set (CURLOPT_PROTOCOLS_STR, "http,https")
+                       && set (CURLOPT_FOLLOWLOCATION, 0L)
+                       && set (CURLOPT_NOSIGNAL, 1L)
+                       && set (CURLOPT_CONNECTTIMEOUT_MS, static_cast<long> (timeoutMs))
+                       && set (CURLOPT_LOW_SPEED_LIMIT, 100L)
+                       && set (CURLOPT_LOW_SPEED_TIME, seconds)
+                       && set (CURLOPT_WRITEFUNCTION, &Callbacks::write)
+                       && set (CURLOPT_WRITEDATA, this)
+                       && set (CURLOPT_XFERINFOFUNCTION, &Callbacks::progress)
+                       && set (CURLOPT_XFERINFODATA, this)
+                       && set (CURLOPT_NOPROGRESS, 0L);
 
-    const auto result = curl_easy_perform (handle);
+    const auto result = ready ? curl_easy_perform (handle) : CURLE_FAILED_INIT;
 
     long code = 0;
     curl_easy_getinfo (handle, CURLINFO_RESPONSE_CODE, &code);

@@ -75,7 +75,7 @@ private:
     juce::int64 downloaded = 0;
     juce::int64 total = -1;
     bool writeOk = true;
-    void* handle = nullptr;
+    void* handle = nullptr; // the curl easy handle while a transfer runs
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FileDownloadTask)
 };
