@@ -105,3 +105,12 @@ bool isInAudioFileList (const AudioFileList& list, const AudioFile* file)
 {
     return std::find (list.files.begin(), list.files.end(), file) != list.files.end();
 }
+
+juce::String loopCandidateStatus (const ScorePart& part, AudioFile* file)
+{
+    if (isInAudioFileList (part.loopList, file))
+        return part.isLufsFallbackLoop (file) ? "added (LUFS fallback - quietest eligible)" : "added";
+
+    const auto reason = part.getLoopRejectionReason (file);
+    return reason.empty() ? juce::String ("eligible (not selected yet)") : "rejected: " + debugUtf8 (reason);
+}

@@ -61,6 +61,9 @@ std::vector<LoopCandidateInfo> collectLoopCandidates (const Song* song, const Sc
 
 bool isInAudioFileList (const AudioFileList& list, const AudioFile* file);
 
+/** "added", "added (LUFS fallback - quietest eligible)", "rejected: <reason>" or "eligible (not selected yet)". */
+juce::String loopCandidateStatus (const ScorePart& part, AudioFile* file);
+
 /** Collects a report's lines, each ended by a line feed. */
 struct DebugLines
 {

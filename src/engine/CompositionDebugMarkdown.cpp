@@ -173,15 +173,6 @@ void addTargets (DebugLines& lines, const Song& song, const ScorePart& part)
     lines << "";
 }
 
-juce::String candidateStatus (const ScorePart& part, AudioFile* file)
-{
-    if (isInAudioFileList (part.loopList, file))
-        return part.isLufsFallbackLoop (file) ? "added (LUFS fallback - quietest eligible)" : "added";
-
-    const auto reason = part.getLoopRejectionReason (file);
-    return reason.empty() ? juce::String ("eligible (not selected yet)") : "rejected: " + debugUtf8 (reason);
-}
-
 void addCandidateTable (DebugLines& lines, const Song& song, const ScorePart& part)
 {
     juce::StringPairArray pairs;
@@ -203,7 +194,7 @@ void addCandidateTable (DebugLines& lines, const Song& song, const ScorePart& pa
 
     for (const auto& candidate : candidates)
         addBlock (lines, markdownTableRow ({ markdownInlineCode (debugUtf8 (candidate.audioFile->name)), sampleLufsValue (candidate.audioFile),
-                                             candidateStatus (part, candidate.audioFile) }));
+                                             loopCandidateStatus (part, candidate.audioFile) }));
 }
 
 void addCandidates (DebugLines& lines, const Song& song, const ScorePart& part)

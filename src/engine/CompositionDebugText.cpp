@@ -98,15 +98,6 @@ void addTargets (DebugLines& lines, const Song& song, const ScorePart& part)
         lines << "LUFS fallback loops: " + juce::String (static_cast<int> (part.lufsFallbackLoops.size()));
 }
 
-juce::String candidateStatus (const ScorePart& part, AudioFile* file)
-{
-    if (isInAudioFileList (part.loopList, file))
-        return part.isLufsFallbackLoop (file) ? "  -> added (LUFS fallback - quietest eligible)" : "  -> added";
-
-    const auto reason = part.getLoopRejectionReason (file);
-    return reason.empty() ? juce::String ("  -> eligible (not selected yet)") : "  -> rejected: " + debugUtf8 (reason);
-}
-
 void addCandidates (DebugLines& lines, const Song& song, const ScorePart& part)
 {
     lines << "" << "=== Loop candidates (part" + (part.currentPartName.empty() ? juce::String() : ": " + debugUtf8 (part.currentPartName)) + ") ===";
@@ -130,7 +121,7 @@ void addCandidates (DebugLines& lines, const Song& song, const ScorePart& part)
           << "Max combined target: " + debugLufsText (part.maxTargetLoopLufs);
 
     for (const auto& candidate : candidates)
-        lines << debugUtf8 (candidate.audioFile->name) + sampleLufsSuffix (candidate.audioFile) << candidateStatus (part, candidate.audioFile);
+        lines << debugUtf8 (candidate.audioFile->name) + sampleLufsSuffix (candidate.audioFile) << "  -> " + loopCandidateStatus (part, candidate.audioFile);
 }
 
 void addMaterial (DebugLines& lines, const ScorePart& part)

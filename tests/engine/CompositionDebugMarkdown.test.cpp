@@ -1,40 +1,17 @@
 #include "engine/CompositionDebugMarkdown.h"
-#include "engine/Package.h"
 #include "engine/Score.h"
 #include "engine/ScoreController.h"
 #include "engine/ScorePart.h"
 #include "engine/Song.h"
+#include "DebugReportSamples.h"
 
 #include <gtest/gtest.h>
 
-#include <deque>
-
 namespace
 {
-class DebugMarkdownTest : public ::testing::Test
+class DebugMarkdownTest : public ::testing::Test, protected DebugReportSamples
 {
 protected:
-    AudioFile* loop (const std::string& name, LoopSubType subType, double lufs, bool analytics = true)
-    {
-        auto& file = files.emplace_back (name);
-        file.type = SampleType::Loop;
-        file.loopSubType = subType;
-        file.parts = { "A" };
-        file.lufs = lufs;
-        file.hasAnalytics = analytics;
-        package.samples.push_back (&file);
-        return &file;
-    }
-
-    AudioFile* event (const std::string& name)
-    {
-        auto& file = files.emplace_back (name);
-        file.type = SampleType::Event;
-        file.eventSubType = EventSubType::Crash;
-        package.samples.push_back (&file);
-        return &file;
-    }
-
     Song& song()
     {
         composed.init (2, 44100.0, &package);
@@ -48,8 +25,6 @@ protected:
 
     juce::String report() { return buildScorePartDebugMarkdownImpl (&song(), &part); }
 
-    std::deque<AudioFile> files;
-    Package package { nlohmann::json { { "tempo", 120 }, { "introParts", "I" } } };
     ScorePart part;
     Score score;
     Song composed { nullptr };

@@ -1,38 +1,15 @@
 #include "engine/CompositionDebugText.h"
-#include "engine/Package.h"
 #include "engine/ScorePart.h"
 #include "engine/Song.h"
+#include "DebugReportSamples.h"
 
 #include <gtest/gtest.h>
 
-#include <deque>
-
 namespace
 {
-class DebugTextTest : public ::testing::Test
+class DebugTextTest : public ::testing::Test, protected DebugReportSamples
 {
 protected:
-    AudioFile* loop (const std::string& name, LoopSubType subType, double lufs, bool analytics = true)
-    {
-        auto& file = files.emplace_back (name);
-        file.type = SampleType::Loop;
-        file.loopSubType = subType;
-        file.parts = { "A" };
-        file.lufs = lufs;
-        file.hasAnalytics = analytics;
-        package.samples.push_back (&file);
-        return &file;
-    }
-
-    AudioFile* event (const std::string& name)
-    {
-        auto& file = files.emplace_back (name);
-        file.type = SampleType::Event;
-        file.eventSubType = EventSubType::Crash;
-        package.samples.push_back (&file);
-        return &file;
-    }
-
     juce::String text()
     {
         Song song (nullptr);
@@ -44,8 +21,6 @@ protected:
         return buildScorePartDebugText (&song, &part);
     }
 
-    std::deque<AudioFile> files;
-    Package package { nlohmann::json { { "tempo", 120 }, { "introParts", "I" } } };
     ScorePart part;
 };
 } // namespace
