@@ -1,3 +1,4 @@
+#include "LufsTargetExpectations.h"
 #include "SampleBank.h"
 #include "ScriptedRandomSource.h"
 #include "SeededRandomSource.h"
@@ -70,15 +71,9 @@ TEST (ScoreController, startWithoutAnalyticsTakesItsCountsWithoutTargetsOrDraws)
     EXPECT_EQ (part.loopList.files, (Files { chords, drum, bass, drum2 }));
     EXPECT_EQ (part.eventList.files, (Files { riser })) << "a part at beat 0 opens with a riser, never a crash";
     EXPECT_TRUE (part.isLastPart);
-    EXPECT_FALSE (part.useLufsTarget);
+    expectNoLufsTargets (part);
     EXPECT_EQ (part.maxLoopCount, 4);
     EXPECT_EQ (part.eventCount, 1);
-    EXPECT_EQ (part.minTargetLoopLufs, 0.0);
-    EXPECT_EQ (part.maxTargetLoopLufs, 0.0);
-    EXPECT_EQ (part.maxIndividualLoopLufs, 0.0);
-    EXPECT_EQ (part.lufsRatioMin, -1.0);
-    EXPECT_EQ (part.lufsRatioMax, -1.0);
-    EXPECT_EQ (part.maxLufsRatio, -1.0);
     EXPECT_EQ (part.partNameRetries, 0);
     EXPECT_FALSE (c.controller.hasLoopAnalytics);
     EXPECT_EQ (noDraws.drawCount + noDraws.shuffleCount, 0);

@@ -1,3 +1,4 @@
+#include "LufsTargetExpectations.h"
 #include "ScriptedRandomSource.h"
 #include "engine/ScorePart.h"
 #include "tables/PartDescriptors.h"
@@ -47,14 +48,9 @@ TEST (ScorePart, newPartTakesTheCountsOfItsTypeWithoutDrawingForFixedRows)
         EXPECT_EQ (part.theme, nullptr);
         EXPECT_TRUE (part.loopList.files.empty() && part.eventList.files.empty() && part.lufsFallbackLoops.empty());
         EXPECT_TRUE (part.currentPartName.empty());
-        EXPECT_FALSE (part.isLastPart || part.useLufsTarget);
+        EXPECT_FALSE (part.isLastPart);
         EXPECT_EQ (part.partNameRetries, 0);
-        EXPECT_EQ (part.minTargetLoopLufs, 0.0);
-        EXPECT_EQ (part.maxTargetLoopLufs, 0.0);
-        EXPECT_EQ (part.maxIndividualLoopLufs, 0.0);
-        EXPECT_EQ (part.lufsRatioMin, -1.0);
-        EXPECT_EQ (part.lufsRatioMax, -1.0);
-        EXPECT_EQ (part.maxLufsRatio, -1.0);
+        expectNoLufsTargets (part);
     }
 
     EXPECT_EQ (noDraws.drawCount, 0);
