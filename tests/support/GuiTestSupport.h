@@ -176,20 +176,22 @@ protected:
     juce::ScopedJuceInitialiser_GUI juceGui;
 };
 
-/** Makes a bare virtual X server look like a desktop with a window manager: the framework looks up
-    a few window-manager atoms only if they exist and then sends them even when they do not, which
-    a bare server rejects as a fatal error. The connection stays open so that the server keeps them.
+/** Makes a bare virtual X server behave like a desktop: the framework looks up a few
+    window-manager atoms only if they exist and then sends them even when they do not, so they are
+    created (the connection stays open so that the server keeps them); and X errors are ignored as
+    the framework does for a standalone application, which a test executable is not.
 */
-class WindowManagerAtoms
+class VirtualDesktop
 {
 public:
-    WindowManagerAtoms();
-    ~WindowManagerAtoms();
+    VirtualDesktop();
+    ~VirtualDesktop();
 
-    WindowManagerAtoms (const WindowManagerAtoms&) = delete;
-    WindowManagerAtoms& operator= (const WindowManagerAtoms&) = delete;
+    VirtualDesktop (const VirtualDesktop&) = delete;
+    VirtualDesktop& operator= (const VirtualDesktop&) = delete;
 
 private:
+    void* previousErrorHandler = nullptr;
     void* display = nullptr;
 };
 
@@ -197,7 +199,7 @@ private:
 class DesktopTest : public ::testing::Test
 {
 protected:
-    WindowManagerAtoms windowManagerAtoms;
+    VirtualDesktop virtualDesktop;
     juce::ScopedJuceInitialiser_GUI juceGui;
 };
 } // namespace GuiTestSupport

@@ -6,7 +6,15 @@
 
 namespace GuiTestSupport
 {
-WindowManagerAtoms::WindowManagerAtoms()
+namespace
+{
+    // What the framework installs for a standalone application: a request on a window the server
+    // has already destroyed (a focus query racing a closing window) is not worth dying for.
+    int ignoreError (::Display*, XErrorEvent*) { return 0; }
+} // namespace
+
+VirtualDesktop::VirtualDesktop()
+    : previousErrorHandler (reinterpret_cast<void*> (XSetErrorHandler (ignoreError)))
 {
     auto* connection = XOpenDisplay (nullptr);
 
@@ -20,9 +28,11 @@ WindowManagerAtoms::WindowManagerAtoms()
     display = connection;
 }
 
-WindowManagerAtoms::~WindowManagerAtoms()
+VirtualDesktop::~VirtualDesktop()
 {
     if (display != nullptr)
         XCloseDisplay (static_cast<::Display*> (display));
+
+    XSetErrorHandler (reinterpret_cast<XErrorHandler> (previousErrorHandler));
 }
 } // namespace GuiTestSupport
