@@ -41,11 +41,12 @@ bool LogFileStorage::open() noexcept
 
     makeFolders (folderPath.get());
 
+    // A crashed log is emptied only once it is complete in the kept copy; when it cannot be
+    // copied it stays as it is, so that the next run tries again instead of losing the report.
     constexpr auto limit = static_cast<size_t> (cleanLogCharacters);
-    if (countCharacters (limit) > limit)
-        appendLogToKeptCopy(); // complete on disk before the log it came from is emptied
+    if (countCharacters (limit) <= limit || appendLogToKeptCopy())
+        resetToHeader();
 
-    resetToHeader();
     return true;
 }
 
@@ -109,13 +110,17 @@ bool LogFileStorage::appendLogToKeptCopy() noexcept
         return false;
 
     const auto target = ::open (keptPath.get(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    auto ok = target >= 0;
+    struct stat before {};
+    const auto measured = target >= 0 && ::fstat (target, &before) == 0;
+    auto ok = measured;
 
     ssize_t got = 0;
     while (ok && (got = readSome (source)) > 0)
         ok = DescriptorWriter::writeAll (target, ioBuffer, static_cast<size_t> (got));
 
     ok = ok && got == 0 && ::fsync (target) == 0;
+    if (! ok && measured)
+        ::ftruncate (target, before.st_size); // no half log in the copy: the whole one comes next time
     if (target >= 0)
         ok = ::close (target) == 0 && ok;
 

@@ -31,7 +31,8 @@ public:
     LogFileStorage (const juce::File& logFile, const juce::String& header);
 
     /** Opens the log of this run, once: a previous log holding more than cleanLogCharacters
-        characters is appended to the kept copy, then the log is reset to its header line.
+        characters is appended to the kept copy, then the log is reset to its header line; a log
+        that cannot be copied whole is left as it is.
         @returns true for the one call that opened it. */
     bool open() noexcept;
 

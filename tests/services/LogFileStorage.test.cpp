@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
 #include <optional>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -67,6 +72,66 @@ TEST (LogFileStorage, openingKeepsOnlyLogsThatHoldMoreThanTheirHeader)
 
         EXPECT_EQ (contentOf (log), std::optional<juce::String> (headerLine));
         EXPECT_EQ (contentOf (kept), c.expectedKeptCopy);
+    }
+}
+
+/** Opens the storage in a child process whose files may not grow beyond `sizeLimit` bytes, so that
+    writing the kept copy fails part-way as on a full disk. */
+void openWithFileSizeLimit (LogFileStorage& storage, rlim_t sizeLimit)
+{
+    const auto child = ::fork();
+    if (child == 0)
+    {
+        ::signal (SIGXFSZ, SIG_IGN);
+        const rlimit limit { sizeLimit, sizeLimit };
+        ::setrlimit (RLIMIT_FSIZE, &limit);
+        storage.open();
+        ::_exit (0);
+    }
+
+    int status = -1;
+    ASSERT_GT (child, 0);
+    ASSERT_EQ (::waitpid (child, &status, 0), child);
+    ASSERT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0);
+}
+
+TEST (LogFileStorage, aCrashedLogThatCannotBeCopiedWholeIsNotLost)
+{
+    const auto report = headerLine + "Fatal signal\r\nStack trace (0 frames):\r\n\r\n";
+    const juce::String older ("older\r\n");
+
+    struct Case
+    {
+        const char* name;
+        std::function<void (const juce::File& kept)> arrange;
+        std::function<void (LogFileStorage&)> open;
+        std::function<void (const juce::File& kept)> check;
+    };
+    const Case cases[] = {
+        { "the copy cannot be opened",
+          [] (const juce::File& kept) { ASSERT_TRUE (kept.createDirectory().wasOk()); },
+          [] (LogFileStorage& storage) { EXPECT_TRUE (storage.open()); },
+          [] (const juce::File& kept) { EXPECT_TRUE (kept.isDirectory()); } },
+        { "the disk fills while copying",
+          [&] (const juce::File& kept) { ASSERT_TRUE (kept.replaceWithText (older)); },
+          [&] (LogFileStorage& storage) { openWithFileSizeLimit (storage, static_cast<rlim_t> (older.length() + 10)); },
+          [&] (const juce::File& kept) { EXPECT_EQ (contentOf (kept), std::optional<juce::String> (older)) << "no half log in the copy"; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TemporaryFolder temp;
+        const auto log = temp.getChildFile ("Log.txt");
+        const auto kept = LogFileStorage::keptCopyOf (log);
+        ASSERT_TRUE (log.replaceWithText (report));
+        c.arrange (kept);
+
+        LogFileStorage storage (log, header);
+        c.open (storage);
+
+        EXPECT_EQ (contentOf (log), std::optional<juce::String> (report)) << "the report waits for the next run";
+        c.check (kept);
     }
 }
 
