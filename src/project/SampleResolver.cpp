@@ -20,7 +20,9 @@ SampleResolver::SampleResolver (const Package* package)
                 if (sample != nullptr)
                     samplesById.emplace (sample->id, sample);
 
-    sonicLogo = package->sonicLogo.get();
+    // A package without a sound logo still carries one with an empty name, which nothing can play.
+    if (package->sonicLogo != nullptr && ! package->sonicLogo->name.empty())
+        sonicLogo = package->sonicLogo.get();
 }
 
 AudioFile* SampleResolver::findSample (int id) const

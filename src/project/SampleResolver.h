@@ -21,7 +21,7 @@ public:
     /** The sample with this id, or nullptr when the package has none. */
     AudioFile* findSample (int id) const;
 
-    /** As findSample, except that -1 gives the package's sonic-logo sample. */
+    /** As findSample, except that -1 gives the package's sonic-logo sample (nullptr when its name is empty). */
     AudioFile* findEventSample (int id) const;
 
     /** The id under which a sonic-logo event is stored. */

@@ -10,7 +10,7 @@
 
 /**
     A small in-memory asset library: package 7 "Alpha" (samples 100-103, a sonic logo, FX pack 1
-    with sample 900) and package 8 "Beta" (samples 200-201, no FX pack). Package 7 starts current.
+    with sample 900) and package 8 "Beta" (samples 200-201, no logo, no FX pack). Package 7 starts current.
 */
 class FakePackageLookup : public PackageLookup
 {
@@ -19,8 +19,7 @@ public:
     {
         packages.reserve (2);
         auto& alpha = addPackage (7, "Alpha", "alpha-logo.wav", { 100, 101, 102, 103 });
-        auto& beta = addPackage (8, "Beta", "", { 200, 201 });
-        beta.sonicLogo.reset(); // a package that cannot play a logo
+        addPackage (8, "Beta", "", { 200, 201 }); // no logo: the catalogue gives its name as ""
 
         fxPack.id = 1;
         fxPack.samples.push_back (makeSample (900));

@@ -173,8 +173,12 @@ TEST (ProjectDataJson, readingResolvesSamplesAndFillsDefaults)
                 EXPECT_EQ (p.score.parts[0].loopList.files, (std::vector<AudioFile*> { a.sample (101) }));
             } },
         { "the logo id with a package that has no logo is dropped",
-            [] (json& d) { d["packageId"] = 8; d["score"]["events"][0]["audioFileId"] = -1; },
-            [] (const ProjectData& p, FakePackageLookup&) { EXPECT_TRUE (p.score.events.empty()); } },
+            [] (json& d) { d["packageId"] = 8; d["score"]["events"][0]["audioFileId"] = -1; d["score"]["parts"][0]["eventList"] = { -1, 200 }; },
+            [] (const ProjectData& p, FakePackageLookup& a)
+            {
+                EXPECT_TRUE (p.score.events.empty());
+                EXPECT_EQ (p.score.parts[0].eventList.files, (std::vector<AudioFile*> { a.sample (200) }));
+            } },
         { "a theme of -1 is none",
             [] (json& d) { d["score"]["parts"][0]["theme"] = -1; },
             [] (const ProjectData& p, FakePackageLookup&) { EXPECT_EQ (p.score.parts[0].theme, nullptr); } },
