@@ -42,6 +42,11 @@ FullscreenAlert::~FullscreenAlert()
 
 void FullscreenAlert::show (std::unique_ptr<FullscreenAlert>& owner, juce::Component* parent, std::unique_ptr<PopUpBase> popUp, int width, int height, std::unique_ptr<juce::ModalComponentManager::Callback> callback, std::function<void()> onDismiss)
 {
+    // A window that has answered may still be inside its own close routine (a host whose
+    // callback opens the next alert): it is let go later, never from under that routine.
+    if (owner != nullptr && owner->closed)
+        juce::MessageManager::callAsync ([answered = std::shared_ptr<FullscreenAlert> (owner.release())] {});
+
     owner.reset();
     owner = std::make_unique<FullscreenAlert> (parent, std::move (popUp), width, height, std::move (callback), nullptr);
 

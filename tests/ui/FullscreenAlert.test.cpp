@@ -241,6 +241,41 @@ TEST_F (FullscreenAlertTest, ShowingAnotherAlertInTheSameOwnerReplacesTheFirst)
         { return owner == nullptr; }));
 }
 
+TEST_F (FullscreenAlertTest, AHostCallbackThatOpensTheNextAlertDoesNotFreeTheFirstInsideItsClick)
+{
+    TestWindow window;
+    std::unique_ptr<FullscreenAlert> owner;
+    bool firstDestroyed = false;
+    bool firstDestroyedInsideTheClick = false;
+
+    auto first = makeMessageBox();
+    first->onDestroyed = [&firstDestroyed]
+    { firstDestroyed = true; };
+
+    auto opensNext = juce::ModalCallbackFunction::create ([&] (int result)
+        {
+            results.push_back (result);
+            FullscreenAlert::show (owner, &window, makeMessageBox(), 400, 220, recordingCallback());
+            // Still inside the first window's close routine, run by its dialog's button.
+            firstDestroyedInsideTheClick = firstDestroyed; });
+    FullscreenAlert::show (owner, &window, std::move (first), 400, 220, std::unique_ptr<juce::ModalComponentManager::Callback> (opensNext));
+
+    click (*findButton (*owner->getPopUp(), "Ok"));
+
+    EXPECT_FALSE (firstDestroyedInsideTheClick);
+    EXPECT_TRUE (GuiTestSupport::runUntil ([&firstDestroyed]
+        { return firstDestroyed; }));
+    EXPECT_EQ (results, std::vector<int>{ 1 });
+    ASSERT_NE (owner, nullptr) << "the next alert stays up";
+    EXPECT_TRUE (owner->isCurrentlyModal());
+    EXPECT_TRUE (owner->isVisible());
+
+    click (*findButton (*owner->getPopUp(), "Ok"));
+    EXPECT_EQ (results, (std::vector<int>{ 1, 1 }));
+    EXPECT_TRUE (GuiTestSupport::runUntil ([&owner]
+        { return owner == nullptr; }));
+}
+
 TEST_F (FullscreenAlertTest, ShowsTheDialogOverTheUndimmedWindow)
 {
     TestWindow window ({ 100, 80, 1000, 640 });
