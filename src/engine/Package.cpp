@@ -25,6 +25,12 @@ std::vector<int> readIds (const nlohmann::json& element, const char* key)
     if (member == element.end() || member->is_null())
         return {};
 
+    // Narrowing a number beyond int would be undefined; report it as getValue does.
+    if (member->is_array())
+        for (const auto& entry : *member)
+            if (entry.is_number() && ! isJsonNumberWithinRange<int> (entry))
+                throw std::out_of_range (std::string ("JSON number beyond the integer range: ") + key);
+
     return member->get<std::vector<int>>();
 }
 std::vector<std::string> partNamesOf (const std::vector<PartLufsRanking>& rankings, size_t begin, size_t end)

@@ -97,6 +97,20 @@ TEST (Package, wrongTypedKeysRaiseTheJsonTypeError)
         expectTypeError (element);
 }
 
+TEST (Package, fxPackIdsBeyondTheIntRangeAreRefusedLikeOtherNumbers)
+{
+    EXPECT_EQ (Package (nlohmann::json::parse (R"({ "fxPackIds": [2.9, -7, 2147483647] })")).fxPackIds,
+               (std::vector<int> { 2, -7, 2147483647 }));
+
+    for (const auto* element : {
+             R"({ "fxPackIds": [1, 1e20] })",
+             R"({ "fxPackIds": [3000000000] })",
+             R"({ "fxPackIds": [-2147483649] })",
+             R"({ "id": 1e20 })",
+         })
+        EXPECT_THROW (Package (nlohmann::json::parse (element)), std::out_of_range) << element;
+}
+
 TEST (Package, folderNamesAreTheIdsInDecimal)
 {
     struct Case
