@@ -26,6 +26,16 @@ bool isInstrumentWord (const std::string& word)
     return word != "theme" && std::none_of (word.begin(), word.end(), [] (char c) { return c >= '0' && c <= '9'; });
 }
 
+/**
+    Where a package's samples and pre-listen sample lie: its own folder, or the assets folder
+    itself for an id of 0 or less. The inventory, the download queue and the loading must agree,
+    or such a package is fetched again at every start.
+*/
+std::string packageSampleFolder (const Package& package)
+{
+    return package.id > 0 ? package.getFolderName().toStdString() : std::string();
+}
+
 /** What one package's check found. */
 struct PackageCount
 {
@@ -200,7 +210,7 @@ bool AssetManager::checkPackage (Package& package)
 {
     linkSamples (package);
 
-    const auto folder = package.getFolderName().toStdString();
+    const auto folder = packageSampleFolder (package);
     PackageCount count;
 
     const auto examine = [&] (bool present, int64_t bytes)
@@ -234,8 +244,9 @@ bool AssetManager::checkPackage (Package& package)
 
     if (! package.imageName.empty())
     {
-        getFolder (folder).createDirectory();
-        examine (ImageAssetFile::isValid (getAssetFile (folder, package.imageName)), imageBytes);
+        const auto imageFolder = package.getFolderName().toStdString();
+        getFolder (imageFolder).createDirectory();
+        examine (ImageAssetFile::isValid (getAssetFile (imageFolder, package.imageName)), imageBytes);
     }
 
     if (count.missing == 0 && count.analyticsMissing == 0)
@@ -392,7 +403,7 @@ void AssetManager::queueDownloads()
 {
     for (auto& package : *packages)
     {
-        const auto folder = package.id > 0 ? std::to_string (package.id) : std::string();
+        const auto folder = packageSampleFolder (package);
 
         for (auto* sample : package.samples)
             downloader->addSampleToDownload (sample, folder, &package);
@@ -544,7 +555,9 @@ void AssetManager::dropPackage (const Package& package, const AudioFile& sample)
 
 bool AssetManager::fetchSample (AudioFile* sample, bool isFx)
 {
-    const auto folder = sample->packageId > 0 ? (isFx ? "FX_" : "") + std::to_string (sample->packageId) : std::string();
+    // An FX sample lies in its pack's folder whatever the id, where the inventory and the download queue look.
+    const auto folder = isFx ? "FX_" + std::to_string (sample->packageId)
+                             : (sample->packageId > 0 ? std::to_string (sample->packageId) : std::string());
     const auto file = getAssetFile (folder, sample->name);
 
     if (file == juce::File() || ! file.existsAsFile())

@@ -1,4 +1,5 @@
 #include "LibrarySyncFixture.h"
+#include "../engine/WavFixture.h"
 
 #include "assets/ContentHashSidecar.h"
 
@@ -163,4 +164,49 @@ TEST_F (AssetLoadingTest, theFirstThreeTagCollectionsByIdTakeThePaletteAndUnused
     ASSERT_FALSE (first.tagList.empty());
     EXPECT_TRUE (manager.usedTags.count ("calm") == 1 && manager.usedTags.count ("unused") == 0);
     EXPECT_EQ (manager.brands.size(), 2u);
+}
+
+TEST_F (AssetLoadingTest, packsWithIdsOfZeroAreFoundWhereTheyAreStoredAndNeverFetchedAgain)
+{
+    auto catalogue = StandInServer::emptyCatalogue();
+    catalogue["packages"].push_back ({ { "id", 0 }, { "name", "Zero" }, { "tempo", 100 }, { "sonicLogo", "" },
+                                       { "preview", "zero-preview.wav" }, { "imageName", "zero.png" } });
+    catalogue["samples"].push_back ({ { "id", 1 }, { "package", 0 }, { "name", "zero-loop.wav" }, { "type", "loop" },
+                                      { "subType", "drums" }, { "contentHash", "h1" } });
+    catalogue["fxPacks"].push_back ({ { "id", 0 }, { "name", "FX zero" }, { "tempo", 100 } });
+    catalogue["fxSamples"].push_back ({ { "id", 2 }, { "fxPack", 0 }, { "name", "zero-riser.wav" }, { "subType", "riser" } });
+    standIn.setCatalogue (catalogue);
+
+    // Laid out as the download queue stores them: package samples beside the sound logos, the
+    // image in the package's folder, FX samples in their pack's folder.
+    const std::vector<float> tone (441, 0.25f);
+    for (const auto* path : { "zero-loop.wav", "zero-preview.wav", "FX_0/zero-riser.wav" })
+    {
+        assetsFolder().getChildFile (path).getParentDirectory().createDirectory();
+        ASSERT_TRUE (writeWav (assetsFolder().getChildFile (path), { tone }, 44100.0)) << path;
+    }
+    writeStoreFile ("zero-loop.json", "{}");
+    {
+        const auto cover = assetsFolder().getChildFile ("0/zero.png");
+        cover.getParentDirectory().createDirectory();
+        juce::FileOutputStream stream (cover);
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (juce::Image (juce::Image::RGB, 2, 2, true), stream));
+    }
+
+    const auto inventory = runInventory();
+    EXPECT_EQ (inventory.downloadedPackages, 2);
+    EXPECT_FALSE (inventory.needsDownload);
+
+    manager.downloadAssets();
+    for (int round = 0; round < 3000 && ! delegate.ended; ++round)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+    EXPECT_EQ (manager.downloader->getTotalTasks(), 0);
+    ASSERT_EQ (delegate.readyCalls, 1);
+    EXPECT_TRUE (delegate.getErrors().empty());
+    EXPECT_TRUE (alert.getEntries().empty());
+    ASSERT_NE (manager.findPackage (0), nullptr);
+    EXPECT_EQ (manager.findPackage (0)->samples.front()->lengthInSamples, tone.size());
+    EXPECT_EQ ((*manager.fxPacks)[0].samples.front()->lengthInSamples, tone.size());
+    EXPECT_TRUE (manager.findPackage (0)->image.isValid());
 }
