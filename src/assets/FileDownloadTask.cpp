@@ -62,7 +62,8 @@ juce::File FileDownloadTask::partialFileFor (const juce::File& target)
 
 bool FileDownloadTask::isPartialFileName (const juce::String& fileName)
 {
-    return fileName.endsWith (partialInfix) || fileName.contains (partialInfix + ".");
+    // Only the shape partialFileFor makes: a library file such as "Verse.part.2.wav" is no partial file.
+    return fileName.endsWith (partialInfix) || fileName.upToLastOccurrenceOf (".", false, false).endsWith (partialInfix);
 }
 
 void FileDownloadTask::run()

@@ -96,13 +96,20 @@ TEST_F (AssetDownloaderTest, strayPartialFilesAreRemovedByTheInventory)
     copyWholeUniverse();
     const auto stray = FileDownloadTask::partialFileFor (assetsFolder().getChildFile ("101/cut.wav"));
     AssetFixtures::writeFile (stray, AssetFixtures::wavHead());
+    const auto libraryFile = AssetFixtures::writeFile (assetsFolder().getChildFile ("101/Verse.part.2.wav"), AssetFixtures::wavHead());
 
     runInventory();
 
     EXPECT_FALSE (stray.exists());
-    EXPECT_TRUE (FileDownloadTask::isPartialFileName ("Kick.part.wav"));
-    EXPECT_TRUE (FileDownloadTask::isPartialFileName ("Kick.part"));
-    EXPECT_FALSE (FileDownloadTask::isPartialFileName ("Kick.wav"));
+    EXPECT_TRUE (libraryFile.existsAsFile());
+
+    const std::vector<std::pair<const char*, bool>> names {
+        { "Kick.part.wav", true }, { "Kick.part", true }, { "Kick.part.WAV", true }, { "Kick.wav", false },
+        { "Verse.part.2.wav", false }, { "Intro.party.wav", false }, { "part.wav", false },
+    };
+
+    for (const auto& [name, partial] : names)
+        EXPECT_EQ (FileDownloadTask::isPartialFileName (name), partial) << name;
 }
 
 TEST_F (AssetDownloaderTest, filesWithoutAUsableAddressAreNeverFetchedAndEachIsReported)
