@@ -32,7 +32,7 @@ class AudioFile;
     the message thread. One download at a time serialises the queue; the per-pack counters are
     guarded because the onboarding page reads them from the download thread.
 */
-class AssetDownloader : private FileDownloadTask::Listener
+class AssetDownloader : public FileDownloadTask::Listener
 {
 public:
     explicit AssetDownloader (AssetManager& owner);
@@ -59,6 +59,10 @@ public:
     /** Queue length at the start of the pass. */
     int getTotalTasks() const noexcept { return totalTasks; }
 
+    /** The download thread's reports: judges the finished file, or samples the speed and reports progress. */
+    void finished (FileDownloadTask* task, bool success) override;
+    void progress (FileDownloadTask* task, juce::int64 downloaded, juce::int64 total) override;
+
     /** Connection time-out, also the span of the low-speed abort; milliseconds. */
     int timeoutMs = 30000;
 
@@ -75,9 +79,6 @@ public:
 
 private:
     using PackKey = std::pair<int, int>;
-
-    void finished (FileDownloadTask* task, bool success) override;
-    void progress (FileDownloadTask* task, juce::int64 downloaded, juce::int64 total) override;
 
     void enqueue (const juce::URL& url, const juce::File& target, AssetPackBase* pack, AudioFile* sample);
     void countDown (AssetPackBase* pack);

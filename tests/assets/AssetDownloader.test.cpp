@@ -1,8 +1,11 @@
 #include "LibrarySyncFixture.h"
 
+#include "TemporaryFolder.h"
 #include "assets/ContentHashSidecar.h"
 
 #include <gmock/gmock.h>
+
+#include <optional>
 
 namespace
 {
@@ -153,6 +156,136 @@ TEST_F (AssetDownloaderTest, filesWithoutAUsableAddressAreNeverFetchedAndEachIsR
         EXPECT_EQ (assets.findPackage (packId), nullptr);
         EXPECT_EQ (assets.downloader->getRemaining (AssetDownloader::packageKind, packId), 0);
     }
+}
+
+TEST_F (AssetDownloaderTest, theQueueIsFetchedNewestFirstWithEachAudioFileBeforeItsAnalytics)
+{
+    copyWholeUniverse();
+    const auto& catalogue = getUniverse().getCatalogue();
+    std::vector<std::string> expected;
+
+    // One sample and its analytics file missing from each of the first two packages.
+    for (const auto index : { 0, 1 })
+    {
+        const auto packId = catalogue.at ("packages").at (static_cast<size_t> (index)).at ("id").get<int>();
+
+        for (const auto& record : catalogue.at ("samples"))
+        {
+            if (record.at ("package").get<int>() != packId)
+                continue;
+
+            const auto audio = assetsFolder().getChildFile (juce::String (packId)).getChildFile (record.at ("name").get<std::string>());
+            ASSERT_TRUE (audio.deleteFile() && audio.withFileExtension ("json").deleteFile());
+            const auto relative = "files/" + std::to_string (packId) + "/";
+            expected.insert (expected.begin(), { relative + audio.withFileExtension ("json").getFileName().toStdString(),
+                                                 relative + audio.getFileName().toStdString() });
+            break;
+        }
+    }
+
+    standIn.clearRecord();
+    synchronise();
+
+    std::vector<std::string> fetched;
+    for (const auto& request : standIn.getRequests())
+        if (request.path.rfind ("files/", 0) == 0)
+            fetched.push_back (request.path);
+
+    EXPECT_EQ (fetched, expected);
+    EXPECT_EQ (delegate.readyCalls, 1);
+    EXPECT_TRUE (delegate.getErrors().empty());
+}
+
+namespace
+{
+/** Records the speed reports of a downloader. */
+class SpeedReports final : public AssetManagerDelegate
+{
+public:
+    void notifyAssetStatus (AssetStatus, double) override {}
+    void sendDownloadSpeedData (unsigned long minutes, float speed) override { reports.emplace_back (minutes, speed); }
+    void assetsAreReady (std::vector<InitError>) override {}
+
+    std::vector<std::pair<unsigned long, float>> reports;
+};
+} // namespace
+
+TEST (AssetDownloaderSpeed, samplesAtMostEvery200msEstimatesAtMostEvery2sAndAveragesFortySlots)
+{
+    TemporaryFolder root;
+    RecordingAlert alert;
+    AssetManager assets { root.getFolder().getFullPathName().toStdString(), nullptr, alert };
+    SpeedReports reports;
+    assets.delegate = &reports;
+    auto& downloader = *assets.downloader;
+
+    juce::int64 now = 0;
+    downloader.clock = [&now] { return now; };
+
+    // A thousand files queued; nothing is started, so only the speed meter runs.
+    std::vector<std::unique_ptr<AudioFile>> samples;
+    for (int i = 0; i < 1000; ++i)
+    {
+        samples.push_back (std::make_unique<AudioFile> ("s" + std::to_string (i) + ".wav"));
+        downloader.addSampleToDownload (samples.back().get(), {}, nullptr);
+    }
+
+    const auto makeTask = [&] (const char* name)
+    { return FileDownloadTask::create (juce::URL ("http://127.0.0.1:9/" + juce::String (name)), root.getFolder().getChildFile (name), downloader, 1000); };
+    const auto first = makeTask ("a.wav");
+    const auto second = makeTask ("b.wav");
+    ASSERT_TRUE (first != nullptr && second != nullptr);
+
+    constexpr juce::int64 tenMiBPer200ms = 2097152;
+
+    struct Step
+    {
+        juce::int64 time;
+        FileDownloadTask* task;
+        juce::int64 bytes;
+        std::optional<std::pair<unsigned long, float>> report;
+    };
+
+    const Step steps[] = {
+        { 0, first.get(), 0, std::nullopt },                               // a new task: no speed yet
+        { 199, first.get(), 5000, std::nullopt },                          // too soon for a sample
+        { 200, first.get(), tenMiBPer200ms, { { 20, 4.1548f } } },         // 10 + 0.192 for the switch, among 39 slots of 4.0
+        { 2000, first.get(), tenMiBPer200ms, { { 7, 4.1548f } } },         // no bytes: no sample; 1000 x 1.92 / 4.1548 / 60 = 7.7
+        { 2100, second.get(), 0, std::nullopt },                           // another new task
+        { 2300, second.get(), tenMiBPer200ms, { { 7, 4.3096f } } },        // its switch adds 0.192 again; no estimate yet
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.time);
+        reports.reports.clear();
+        now = step.time;
+        downloader.progress (step.task, step.bytes, -1);
+
+        ASSERT_EQ (reports.reports.size(), step.report.has_value() ? 1u : 0u);
+
+        if (step.report.has_value())
+        {
+            EXPECT_EQ (reports.reports[0].first, step.report->first);
+            EXPECT_NEAR (reports.reports[0].second, step.report->second, 1.0e-4);
+        }
+    }
+
+    // Forty more samples of 10 MiB/s overwrite every slot, the first ones included.
+    reports.reports.clear();
+    auto bytes = tenMiBPer200ms;
+
+    for (int sample = 0; sample < 40; ++sample)
+    {
+        now += 200;
+        bytes += tenMiBPer200ms;
+        downloader.progress (second.get(), bytes, -1);
+    }
+
+    ASSERT_EQ (reports.reports.size(), 40u);
+    EXPECT_NEAR (reports.reports[38].second, 10.0048f, 1.0e-4);
+    EXPECT_EQ (reports.reports.back().first, 3u);
+    EXPECT_NEAR (reports.reports.back().second, 10.0f, 1.0e-4);
 }
 
 //==============================================================================
