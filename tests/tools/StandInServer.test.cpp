@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace
 {
 const StandInServer::Account account { "ada@example.com", "secret", "Ada", "Lovelace", false };
@@ -282,4 +286,54 @@ TEST (StandInServer, endsByItselfAfterItsLifetime)
 
     standIn.waitUntilStopped();
     EXPECT_FALSE (standIn.isRunning());
+}
+
+TEST (StandInServer, theGeneratedAccountFileIsPrivateAndAFileThatCannotBeWrittenStopsIt)
+{
+    TemporaryFolder temp;
+    const auto earlierFile = temp.getChildFile ("account.json");
+    ASSERT_TRUE (earlierFile.replaceWithText ("earlier"));
+    ::chmod (earlierFile.getFullPathName().toRawUTF8(), 0644);
+    const auto earlierReader = ::open (earlierFile.getFullPathName().toRawUTF8(), O_RDONLY); // opened while it was readable
+    ASSERT_GE (earlierReader, 0);
+
+    struct Case
+    {
+        const char* name;
+        juce::File accountFile;
+        bool written;
+    };
+    const Case cases[] = {
+        { "replacing an earlier file", earlierFile, true },
+        { "in a folder that does not exist", temp.getChildFile ("missing").getChildFile ("account.json"), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::ChildProcess standIn;
+        ASSERT_TRUE (standIn.start (juce::StringArray { MELODRIFT_STANDIN_EXECUTABLE, "--generate-account", c.accountFile.getFullPathName(), "--lifetime", "0" }));
+        const auto output = standIn.readAllProcessOutput();
+        ASSERT_TRUE (standIn.waitForProcessToFinish (-1));
+
+        EXPECT_EQ (standIn.getExitCode() == 0, c.written) << output;
+        if (! c.written)
+        {
+            EXPECT_FALSE (c.accountFile.exists());
+            continue;
+        }
+
+        struct stat info {};
+        ASSERT_EQ (::stat (c.accountFile.getFullPathName().toRawUTF8(), &info), 0);
+        EXPECT_EQ (info.st_mode & 0777, 0600u);
+        const auto accounts = nlohmann::json::parse (c.accountFile.loadFileAsString().toStdString());
+        EXPECT_FALSE (accounts.at (0).at ("password").get<std::string>().empty());
+
+        char seen[16] = {};
+        EXPECT_EQ (::pread (earlierReader, seen, sizeof (seen) - 1, 0), 7);
+        EXPECT_STREQ (seen, "earlier") << "a reader of the earlier file never sees the password";
+    }
+
+    ::close (earlierReader);
+    EXPECT_EQ (temp.getFolder().getNumberOfChildFiles (juce::File::findFiles), 1) << "no temporary file is left behind";
 }

@@ -2,11 +2,13 @@
 
 #include "StandInServer.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <stdexcept>
 
-#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -18,10 +20,29 @@ const char* usage =
     "Accounts come from --account, from a JSON file of {\"username\", \"password\"} objects, or are\n"
     "generated into a new file (mode 0600). The first output line is the base URL.\n";
 
+/** Writes a new file that only its owner can read (mkstemp makes it 0600) and renames it over the
+    target, so that the password is never readable by others, not even through an earlier file. */
 void writePrivateFile (const std::string& path, const std::string& text)
 {
-    std::ofstream (path, std::ios::trunc) << text;
-    ::chmod (path.c_str(), 0600);
+    auto temporary = path + ".XXXXXX";
+    const auto fd = ::mkstemp (temporary.data());
+    if (fd < 0)
+        throw std::runtime_error ("cannot create " + path);
+
+    auto ok = true;
+    for (size_t done = 0; ok && done < text.size();)
+    {
+        const auto written = ::write (fd, text.data() + done, text.size() - done);
+        ok = written > 0 || (written < 0 && errno == EINTR);
+        done += written > 0 ? static_cast<size_t> (written) : 0;
+    }
+
+    ok = ::close (fd) == 0 && ok;
+    if (! ok || ::rename (temporary.c_str(), path.c_str()) != 0)
+    {
+        ::unlink (temporary.c_str());
+        throw std::runtime_error ("cannot write " + path);
+    }
 }
 
 std::vector<StandInServer::Account> readAccounts (const std::string& path)
