@@ -1,6 +1,7 @@
 #include "assets/AssetDownloader.h"
 
 #include "assets/AnalyticsJsonFile.h"
+#include "assets/AssetImageDecoder.h"
 #include "assets/AssetManager.h"
 #include "assets/AudioSampleFile.h"
 #include "assets/ContentHashSidecar.h"
@@ -29,7 +30,7 @@ bool holdsJson (const juce::File& file)
 
 bool holdsImage (const juce::File& file)
 {
-    return ImageAssetFile::isValid (file) && juce::ImageFileFormat::loadFrom (file).isValid();
+    return ImageAssetFile::isValid (file) && AssetImageDecoder::load (file).isValid();
 }
 
 std::pair<int, std::string> idAndNameOf (AssetPackBase* pack)

@@ -2,6 +2,7 @@
 
 #include "assets/AnalyticsJsonFile.h"
 #include "assets/AssetFileName.h"
+#include "assets/AssetImageDecoder.h"
 #include "assets/AudioSampleFile.h"
 #include "assets/ContentHashSidecar.h"
 #include "assets/FileDownloadTask.h"
@@ -658,7 +659,7 @@ void AssetManager::finalizeLoadedAssets()
         const auto imageFile = getAssetFile (std::to_string (package.id), package.imageName);
 
         if (imageFile.existsAsFile())
-            package.image = juce::ImageFileFormat::loadFrom (imageFile);
+            package.image = AssetImageDecoder::load (imageFile);
 
         brands.insert (package.brand);
     }

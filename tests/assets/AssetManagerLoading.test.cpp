@@ -69,6 +69,21 @@ TEST_F (AssetLoadingTest, aPackageWhoseSampleCannotBeUsedIsDroppedAndReported)
     }
 }
 
+TEST_F (AssetLoadingTest, aDamagedPictureLeavesItsPackageWithoutAnImage)
+{
+    const auto& record = getUniverse().getCatalogue().at ("packages").at (0);
+    const auto cover = assetsFolder().getChildFile (juce::String (firstId())).getChildFile (record.at ("imageName").get<std::string>());
+    ASSERT_TRUE (cover.getFileExtension() == ".png");
+    AssetFixtures::writeFile (cover, std::string ("\x89PNG\r\n\x1a\n", 8) + "damaged beyond the signature");
+
+    synchronise();
+
+    ASSERT_EQ (delegate.readyCalls, 1);
+    ASSERT_NE (manager.findPackage (firstId()), nullptr);
+    EXPECT_FALSE (manager.findPackage (firstId())->image.isValid());
+    EXPECT_TRUE (manager.findPackage (secondId())->image.isValid());
+}
+
 TEST_F (AssetLoadingTest, aFileOfAFormatNobodyClaimsIsReportedButKept)
 {
     const auto wav = sampleFilesOf (secondId())[0];
