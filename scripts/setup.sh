@@ -8,7 +8,7 @@ packages=(
     juce-modules-source
     libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libswscale-dev ffmpeg
     nlohmann-json3-dev libgtest-dev libgmock-dev libcpp-httplib-dev libebur128-dev
-    libsecret-1-dev libcurl4-gnutls-dev libpng-dev gnome-keyring dbus-x11 libsecret-tools
+    libsecret-1-dev libcurl4-gnutls-dev libpng-dev libjpeg-dev gnome-keyring dbus-x11 libsecret-tools
     fonts-inter
     xvfb xauth xdotool xcompmgr imagemagick
     pulseaudio libasound2-plugins alsa-utils

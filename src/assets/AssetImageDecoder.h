@@ -3,9 +3,10 @@
 #include <juce_graphics/juce_graphics.h>
 
 /**
-    Decodes a package image file. PNG data is read through libpng's own error handling: JUCE's
-    PNG reader, built against the system libpng, jumps into a dead stack frame on a damaged file
-    and brings the program down instead of failing. Other formats go through JUCE.
+    Decodes a package image file. PNG and JPEG data are read here with the libraries' error
+    handling used as they require: JUCE's readers, built against the system libpng and libjpeg,
+    return from error callbacks that must not return and bring the program down on a damaged
+    file instead of failing. A JPEG with damaged data fails too. Other formats go through JUCE.
 
     Stateless; any thread.
 */
