@@ -83,6 +83,24 @@ bool readJpeg (const juce::MemoryBlock& data, std::vector<unsigned char>& pixels
     return true;
 }
 
+/** An image from tightly packed RGB (3 channels) or straight-alpha RGBA (4 channels) rows. */
+juce::Image imageFromPixels (const std::vector<unsigned char>& pixels, int width, int height, int channels)
+{
+    juce::Image image (channels == 4 ? juce::Image::ARGB : juce::Image::RGB, width, height, false);
+    const juce::Image::BitmapData bitmap (image, juce::Image::BitmapData::writeOnly);
+
+    for (int y = 0; y < height; ++y)
+    {
+        for (int x = 0; x < width; ++x)
+        {
+            const auto* p = pixels.data() + (static_cast<size_t> (y) * static_cast<size_t> (width) + static_cast<size_t> (x)) * static_cast<size_t> (channels);
+            bitmap.setPixelColour (x, y, juce::Colour (p[0], p[1], p[2], channels == 4 ? p[3] : juce::uint8 { 255 }));
+        }
+    }
+
+    return image;
+}
+
 juce::Image decodeJpeg (const juce::MemoryBlock& data)
 {
     std::vector<unsigned char> pixels;
@@ -91,19 +109,7 @@ juce::Image decodeJpeg (const juce::MemoryBlock& data)
     if (! readJpeg (data, pixels, width, height))
         return {};
 
-    juce::Image image (juce::Image::RGB, width, height, false);
-    const juce::Image::BitmapData bitmap (image, juce::Image::BitmapData::writeOnly);
-
-    for (int y = 0; y < height; ++y)
-    {
-        for (int x = 0; x < width; ++x)
-        {
-            const auto* rgb = pixels.data() + (static_cast<size_t> (y) * static_cast<size_t> (width) + static_cast<size_t> (x)) * 3;
-            bitmap.setPixelColour (x, y, juce::Colour (rgb[0], rgb[1], rgb[2]));
-        }
-    }
-
-    return image;
+    return imageFromPixels (pixels, width, height, 3);
 }
 
 juce::Image decodePng (const juce::MemoryBlock& data)
@@ -116,26 +122,12 @@ juce::Image decodePng (const juce::MemoryBlock& data)
         return {};
 
     png.format = PNG_FORMAT_RGBA;
-    std::vector<png_byte> pixels (PNG_IMAGE_SIZE (png));
+    std::vector<unsigned char> pixels (PNG_IMAGE_SIZE (png));
 
     if (png_image_finish_read (&png, nullptr, pixels.data(), 0, nullptr) == 0)
         return {};
 
-    const auto width = static_cast<int> (png.width);
-    const auto height = static_cast<int> (png.height);
-    juce::Image image (juce::Image::ARGB, width, height, false);
-    const juce::Image::BitmapData bitmap (image, juce::Image::BitmapData::writeOnly);
-
-    for (int y = 0; y < height; ++y)
-    {
-        for (int x = 0; x < width; ++x)
-        {
-            const auto* rgba = pixels.data() + (static_cast<size_t> (y) * png.width + static_cast<size_t> (x)) * 4;
-            bitmap.setPixelColour (x, y, juce::Colour (rgba[0], rgba[1], rgba[2], rgba[3]));
-        }
-    }
-
-    return image;
+    return imageFromPixels (pixels, static_cast<int> (png.width), static_cast<int> (png.height), 4);
 }
 } // namespace
 

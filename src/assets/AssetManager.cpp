@@ -32,9 +32,9 @@ bool isInstrumentWord (const std::string& word)
     itself for an id of 0 or less. The inventory, the download queue and the loading must agree,
     or such a package is fetched again at every start.
 */
-std::string packageSampleFolder (const Package& package)
+std::string packageSampleFolder (int packageId)
 {
-    return package.id > 0 ? package.getFolderName().toStdString() : std::string();
+    return packageId > 0 ? std::to_string (packageId) : std::string();
 }
 
 /** What one package's check found. */
@@ -211,7 +211,7 @@ bool AssetManager::checkPackage (Package& package)
 {
     linkSamples (package);
 
-    const auto folder = packageSampleFolder (package);
+    const auto folder = packageSampleFolder (package.id);
     PackageCount count;
 
     const auto examine = [&] (bool present, int64_t bytes)
@@ -404,7 +404,7 @@ void AssetManager::queueDownloads()
 {
     for (auto& package : *packages)
     {
-        const auto folder = packageSampleFolder (package);
+        const auto folder = packageSampleFolder (package.id);
 
         for (auto* sample : package.samples)
             downloader->addSampleToDownload (sample, folder, &package);
@@ -558,7 +558,7 @@ bool AssetManager::fetchSample (AudioFile* sample, bool isFx)
 {
     // An FX sample lies in its pack's folder whatever the id, where the inventory and the download queue look.
     const auto folder = isFx ? "FX_" + std::to_string (sample->packageId)
-                             : (sample->packageId > 0 ? std::to_string (sample->packageId) : std::string());
+                             : packageSampleFolder (sample->packageId);
     const auto file = getAssetFile (folder, sample->name);
 
     if (file == juce::File() || ! file.existsAsFile())

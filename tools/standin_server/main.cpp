@@ -1,8 +1,8 @@
 // melodrift-standin: serves a Sound Universe folder and the REST API on 127.0.0.1 for demo runs.
 
 #include "StandInServer.h"
+#include "services/DescriptorWriter.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -29,15 +29,8 @@ void writePrivateFile (const std::string& path, const std::string& text)
     if (fd < 0)
         throw std::runtime_error ("cannot create " + path);
 
-    auto ok = true;
-    for (size_t done = 0; ok && done < text.size();)
-    {
-        const auto written = ::write (fd, text.data() + done, text.size() - done);
-        ok = written > 0 || (written < 0 && errno == EINTR);
-        done += written > 0 ? static_cast<size_t> (written) : 0;
-    }
-
-    ok = ::close (fd) == 0 && ok;
+    const auto written = DescriptorWriter::writeAll (fd, text.data(), text.size());
+    const auto ok = ::close (fd) == 0 && written;
     if (! ok || ::rename (temporary.c_str(), path.c_str()) != 0)
     {
         ::unlink (temporary.c_str());
