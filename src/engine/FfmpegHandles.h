@@ -1,0 +1,62 @@
+#pragma once
+
+extern "C"
+{
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/audio_fifo.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+#include <memory>
+
+/**
+    Owners of FFmpeg's objects: each is released with its library's own free function, so that
+    every path out of a decoder, muxer or converter frees what it opened.
+*/
+namespace FfmpegHandles
+{
+struct InputCloser
+{
+    void operator() (AVFormatContext* context) const noexcept { avformat_close_input (&context); }
+};
+
+struct CodecContextFreer
+{
+    void operator() (AVCodecContext* context) const noexcept { avcodec_free_context (&context); }
+};
+
+struct PacketFreer
+{
+    void operator() (AVPacket* packet) const noexcept { av_packet_free (&packet); }
+};
+
+struct FrameFreer
+{
+    void operator() (AVFrame* frame) const noexcept { av_frame_free (&frame); }
+};
+
+struct ResamplerFreer
+{
+    void operator() (SwrContext* context) const noexcept { swr_free (&context); }
+};
+
+struct ScalerFreer
+{
+    void operator() (SwsContext* context) const noexcept { sws_freeContext (context); }
+};
+
+struct AudioFifoFreer
+{
+    void operator() (AVAudioFifo* fifo) const noexcept { av_audio_fifo_free (fifo); }
+};
+
+using Input = std::unique_ptr<AVFormatContext, InputCloser>;
+using CodecContext = std::unique_ptr<AVCodecContext, CodecContextFreer>;
+using Packet = std::unique_ptr<AVPacket, PacketFreer>;
+using Frame = std::unique_ptr<AVFrame, FrameFreer>;
+using Resampler = std::unique_ptr<SwrContext, ResamplerFreer>;
+using Scaler = std::unique_ptr<SwsContext, ScalerFreer>;
+using AudioFifo = std::unique_ptr<AVAudioFifo, AudioFifoFreer>;
+} // namespace FfmpegHandles
