@@ -2,6 +2,7 @@
 
 #include "ui/ColorProperties.h"
 #include "ui/DesignProperties.h"
+#include "ui/GlyphCoverage.h"
 
 void MenuBarLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
 {
@@ -40,8 +41,9 @@ void MenuBarLookAndFeel::drawPopupMenuItemWithOptions (juce::Graphics& g, const 
         g.strokePath (chevron, juce::PathStrokeType (2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
     }
 
-    g.setFont (DesignProperties::getFont (DesignProperties::FontType::Control));
-    g.drawFittedText (item.text, (int) (r.getX() + 6.0f), (int) r.getY(), (int) r.getWidth(), (int) r.getHeight(), juce::Justification::left, 1);
+    const auto font = DesignProperties::getFont (DesignProperties::FontType::Control);
+    g.setFont (font);
+    g.drawFittedText (GlyphCoverage::drawableText (item.text, font), (int) (r.getX() + 6.0f), (int) r.getY(), (int) r.getWidth(), (int) r.getHeight(), juce::Justification::left, 1);
 }
 
 void MenuBarLookAndFeel::getIdealPopupMenuItemSize (const juce::String&, bool isSeparator, int, int& idealWidth, int& idealHeight)
