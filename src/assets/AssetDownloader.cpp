@@ -10,6 +10,7 @@
 #include "engine/AudioFormatManagerSingleton.h"
 #include "engine/FXPack.h"
 #include "engine/Package.h"
+#include "tables/JsonNesting.h"
 
 #include <juce_graphics/juce_graphics.h>
 #include <nlohmann/json.hpp>
@@ -25,7 +26,7 @@ constexpr float initialSpeedMiB = 4.0f;
 
 bool holdsJson (const juce::File& file)
 {
-    return AnalyticsJsonFile::isValid (file) && nlohmann::json::accept (file.loadFileAsString().toStdString());
+    return AnalyticsJsonFile::isValid (file) && ! JsonNesting::parseOrDiscard (file.loadFileAsString().toStdString()).is_discarded();
 }
 
 bool holdsImage (const juce::File& file)

@@ -2,6 +2,7 @@
 
 #include "assets/AssetFileHead.h"
 #include "services/AtomicFileWriter.h"
+#include "tables/JsonNesting.h"
 #include "tables/JsonValue.h"
 
 #include <nlohmann/json.hpp>
@@ -18,7 +19,7 @@ struct SidecarRecord
 
 std::optional<SidecarRecord> readSidecar (const juce::File& sidecar)
 {
-    const auto json = nlohmann::json::parse (sidecar.loadFileAsString().toStdString(), nullptr, false, false);
+    const auto json = JsonNesting::parseOrDiscard (sidecar.loadFileAsString().toStdString());
 
     if (! json.is_object())
         return std::nullopt;

@@ -1,6 +1,7 @@
 #include "assets/JsonWrapper.h"
 
 #include "assets/AssetFileName.h"
+#include "tables/JsonNesting.h"
 
 JsonWrapper::JsonWrapper (std::string text, AlertBase* alertToUse)
     : json (parseArrayText (text)), alert (alertToUse)
@@ -16,7 +17,7 @@ nlohmann::json JsonWrapper::parseArrayText (const std::string& text)
     if (text.find_first_not_of (" \t\r\n") == std::string::npos)
         return nlohmann::json::array();
 
-    return nlohmann::json::parse (text, nullptr, true, false);
+    return JsonNesting::parse (text);
 }
 
 void JsonWrapper::forEachElement (const nlohmann::json& json, const std::function<void (const nlohmann::json&)>& visit)

@@ -1,5 +1,6 @@
 #include "engine/AudioFile.h"
 
+#include "tables/JsonNesting.h"
 #include "tables/JsonValue.h"
 
 #include <juce_core/juce_core.h>
@@ -64,7 +65,7 @@ void readCurves (const nlohmann::json& object, Analytics& result)
 // Throws the JSON library's parse or type error; the caller keeps the sample untouched then.
 Analytics readAnalytics (const juce::String& text)
 {
-    const auto json = nlohmann::json::parse (text.toStdString(), nullptr, true, false);
+    const auto json = JsonNesting::parse (text.toStdString());
     Analytics result;
 
     if (json.is_object())

@@ -1,6 +1,7 @@
 #include "services/DeploymentSettings.h"
 
 #include "services/AddressPolicy.h"
+#include "tables/JsonNesting.h"
 
 #include <nlohmann/json.hpp>
 
@@ -48,7 +49,7 @@ bool DeploymentSettings::operator== (const DeploymentSettings& other) const
 DeploymentSettings DeploymentSettings::fromJson (const juce::String& jsonText)
 {
     DeploymentSettings settings;
-    const auto json = nlohmann::json::parse (jsonText.toStdString(), nullptr, false);
+    const auto json = JsonNesting::parseOrDiscard (jsonText.toStdString());
 
     if (! json.is_object())
     {

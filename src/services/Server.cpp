@@ -2,6 +2,7 @@
 
 #include "services/AddressPolicy.h"
 #include "services/DeploymentSettings.h"
+#include "tables/JsonNesting.h"
 #include "tables/StringHelper.h"
 
 #include <iostream>
@@ -361,7 +362,7 @@ nlohmann::json Server::parseServerResponse (juce::String text, bool& ok)
 
     try
     {
-        auto answer = nlohmann::json::parse (text.toStdString());
+        auto answer = JsonNesting::parse (text.toStdString());
         ok = ! holdsFailureMark (answer);
         return answer;
     }

@@ -301,6 +301,24 @@ class DownloadFaultTest : public LibrarySyncFixture, public ::testing::WithParam
 {
 };
 
+/** Serves other bytes in place of a file of the shared universe while it lives. */
+class ServedFileSwap
+{
+public:
+    ServedFileSwap (const juce::File& fileToSwap, const std::string& bytes)
+        : file (fileToSwap)
+    {
+        EXPECT_TRUE (file.loadFileAsData (original));
+        EXPECT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+    }
+
+    ~ServedFileSwap() { file.replaceWithData (original.getData(), original.getSize()); }
+
+private:
+    juce::File file;
+    juce::MemoryBlock original;
+};
+
 const char* faultName (Fault fault)
 {
     switch (fault)
@@ -349,6 +367,31 @@ TEST_P (DownloadFaultTest, aFaultyFileBecomesOneInitErrorLeavesNoFileAndDropsOnl
     EXPECT_TRUE (partialFiles().isEmpty());
     EXPECT_EQ (manager.findPackage (packId), nullptr);
     EXPECT_NE (manager.getCurrentPackage(), nullptr);
+}
+
+TEST_F (AssetDownloaderTest, anAnalyticsFileNestedTooDeeplyIsAFailedDownload)
+{
+    copyWholeUniverse();
+    const auto& catalogue = getUniverse().getCatalogue();
+    const auto packId = catalogue.at ("packages").at (1).at ("id").get<int>();
+    juce::String name;
+
+    for (const auto& record : catalogue.at ("samples"))
+        if (record.at ("package").get<int>() == packId)
+            name = record.at ("name").get<std::string>();
+
+    const auto relative = juce::String (packId) + "/" + name.upToLastOccurrenceOf (".", false, false) + ".json";
+    ASSERT_TRUE (assetsFolder().getChildFile (relative).deleteFile());
+
+    const ServedFileSwap swap (getUniverse().getAssetsFolder().getChildFile (relative),
+                               R"({"lufs":-14,"notes":)" + std::string (1000, '[') + std::string (1000, ']') + "}");
+
+    synchronise();
+
+    const auto errors = delegate.getErrors();
+    ASSERT_EQ (errors.size(), 1u);
+    EXPECT_EQ (errors[0].packId, packId);
+    EXPECT_FALSE (assetsFolder().getChildFile (relative).exists());
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryFault, DownloadFaultTest,

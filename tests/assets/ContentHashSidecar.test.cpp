@@ -51,6 +51,7 @@ TEST (ContentHashSidecar, validityAndUpToDateness)
         { "missing size", twelveBytes, R"({"contentHash":"abc"})", "abc", false, false },
         { "size out of range", twelveBytes, R"({"contentHash":"abc","fileSize":1e300})", "abc", false, false },
         { "not JSON", twelveBytes, "{\"contentHash\":\"abc\",", "abc", false, false },
+        { "nested too deeply", twelveBytes, R"({"x":)" + std::string (1000, '[') + std::string (1000, ']') + R"(,"contentHash":"abc","fileSize":12})", "abc", false, false },
         { "empty sidecar", twelveBytes, "", "abc", false, false },
         { "no hash expected: sidecar not consulted", twelveBytes, "[]", "", true, true },
         { "empty file, no hash expected", "", std::nullopt, "", false, false },

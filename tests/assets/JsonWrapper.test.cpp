@@ -185,6 +185,7 @@ TEST (JsonWrapper, unreadableCataloguesThrow)
 {
     EXPECT_THROW (readText<AudioDataWrapper> ("not json"), nlohmann::json::parse_error);
     EXPECT_THROW (readText<AudioDataWrapper> ("[{} // comment\n]"), nlohmann::json::parse_error);
+    EXPECT_THROW (readText<AudioDataWrapper> (R"([{"name": "a.wav", "notes": )" + std::string (1000, '[') + std::string (1000, ']') + "}]"), nlohmann::json::parse_error);
     EXPECT_THROW (readText<AudioDataWrapper> (R"([{"name": "a.wav", "id": "seven"}])"), nlohmann::json::type_error);
     EXPECT_THROW (readText<AudioDataWrapper> (R"([{"name": "a.wav", "loopIn": "bar"}])"), std::invalid_argument);
     EXPECT_THROW (readText<AudioDataWrapper> (R"([{"name": "a.wav", "transients": "12;x"}])"), std::invalid_argument);

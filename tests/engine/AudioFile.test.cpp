@@ -71,11 +71,12 @@ TEST (AudioFile, readsAnalyticsFilesGoodAndBad)
         { R"({"lufs":"x"})", { false, 0, 0, {}, 0, 0, 0, 0 } },
         { R"({"lufs":-3,"pitch_curve":[[null,1]]})", { false, 0, 0, {}, 0, 0, 0, 0 } },
         { R"({"lufs":-3,"mfcc_curve":[)" + mfccFrame (13) + R"(,[0,1,2,3,4,5,6,7,8,9,10,11,12,"x"]]})", { false, 0, 0, {}, 0, 0, 0, 0 } },
+        { R"({"lufs":-3,"notes":)" + std::string (100000, '[') + std::string (100000, ']') + "}", { false, 0, 0, {}, 0, 0, 0, 0 } },
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.text);
+        SCOPED_TRACE (c.text.substr (0, 100));
         TemporaryFolder folder;
         auto sample = sampleWithAnalytics (folder, c.text);
 

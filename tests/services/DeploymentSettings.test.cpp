@@ -23,10 +23,11 @@ TEST (DeploymentSettings, readsEveryAddressAndDropsTheRefusedOnes)
     EXPECT_EQ (settings.shortcutsPage, "");
 }
 
-TEST (DeploymentSettings, aTextThatIsNotAnObjectSetsNothing)
+TEST (DeploymentSettings, aTextThatIsNotAnObjectOrIsNestedTooDeeplySetsNothing)
 {
-    for (const auto* text : { "", "[1, 2]", "{ broken", "\"https://example.com/\"" })
-        EXPECT_EQ (DeploymentSettings::fromJson (text), DeploymentSettings {}) << text;
+    const auto deep = R"({"apiBaseUrl": "https://api.example.com/", "notes": )" + std::string (1000, '[') + std::string (1000, ']') + "}";
+    for (const auto& text : { std::string(), std::string ("[1, 2]"), std::string ("{ broken"), std::string ("\"https://example.com/\""), deep })
+        EXPECT_EQ (DeploymentSettings::fromJson (text), DeploymentSettings {}) << text.substr (0, 60);
 }
 
 TEST (DeploymentSettings, roundTripsThroughItsJsonForm)

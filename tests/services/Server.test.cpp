@@ -36,6 +36,12 @@ T await (std::future<T>& future)
 Fault withStatus (int status, int times = -1) { return { status, std::nullopt, times, {}, {} }; }
 Fault withBody (const std::string& body) { return { 200, body, -1, {}, {} }; }
 
+/** An answer text nested depth levels deep under "packages"; built as text, since building it as a value would recurse. */
+std::string nestedAnswer (int depth)
+{
+    return R"({"packages":)" + std::string ((size_t) depth, '[') + std::string ((size_t) depth, ']') + "}";
+}
+
 nlohmann::json smallCatalogue()
 {
     return { { "packages", { { { "id", 1 }, { "name", "Demo" }, { "imageName", "cover.png" }, { "sonicLogo", "logo.wav" }, { "preview", "preview.wav" } } } },
@@ -427,6 +433,7 @@ TEST_F (ServerTest, answersAreJudgedByStatusBodyAndErrCode)
         bool ok;
         nlohmann::json answer;
         int status;
+        bool parseError = false;
     };
     const Case cases[] = {
         { "object", withBody (R"({"firstName": "Ada"})"), true, { { "firstName", "Ada" } }, 200 },
@@ -436,7 +443,8 @@ TEST_F (ServerTest, answersAreJudgedByStatusBodyAndErrCode)
         { "errCode 3 keeps the answer", withBody (R"({"errCode": 3, "message": "No"})"), false, { { "errCode", 3 }, { "message", "No" } }, 200 },
         { "errCode text", withBody (R"({"errCode": "E42"})"), false, { { "errCode", "E42" } }, 200 },
         { "empty body", withBody (""), false, nullptr, 200 },
-        { "not JSON", withBody ("<html>Gateway</html>"), false, nullptr, 200 },
+        { "not JSON", withBody ("<html>Gateway</html>"), false, nullptr, 200, true },
+        { "nested deeper than any answer", withBody (nestedAnswer (1000)), false, nullptr, 200, true },
         { "status 500 with JSON", withStatus (500), false, nullptr, 500 },
         { "status 404", withStatus (404), false, nullptr, 404 },
     };
@@ -453,7 +461,7 @@ TEST_F (ServerTest, answersAreJudgedByStatusBodyAndErrCode)
         EXPECT_EQ (result.ok, c.ok) << c.name;
         EXPECT_EQ (result.answer, c.answer) << c.name;
         EXPECT_EQ (result.status, c.status) << c.name;
-        EXPECT_EQ (errors.find ("JSON parse error: ") != std::string::npos, std::string (c.name) == "not JSON") << c.name;
+        EXPECT_EQ (errors.find ("JSON parse error: ") != std::string::npos, c.parseError) << c.name;
     }
 }
 
@@ -508,6 +516,7 @@ TEST_F (ServerTest, theCatalogueArrivesAsFiveArrayTexts)
         { "without fxPacks", [] (nlohmann::json c) { c.erase ("fxPacks"); return c; }, std::nullopt, true, { "packages", "samples", "tagCollections", "fxSamples" } },
         { "samples that are not an array", [] (nlohmann::json c) { c["samples"] = "none"; return c; }, std::nullopt, true, { "packages", "tagCollections", "fxPacks", "fxSamples" } },
         { "failed request", unchanged, withStatus (500), false, {} },
+        { "nested 100 000 levels deep", unchanged, withBody (nestedAnswer (100000)), false, {} },
     };
 
     for (const auto& c : cases)
