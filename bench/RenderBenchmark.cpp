@@ -4,6 +4,7 @@
 //
 // usage: render_benchmark [--universe <folder>]   (default: a fresh one in the temporary folder)
 
+#include "BenchmarkTiming.h"
 #include "DemoUniverseLibrary.h"
 #include "engine/AudioKernel.h"
 #include "engine/Score.h"
@@ -25,14 +26,6 @@ constexpr double seconds = 180.0;
 constexpr int warmRuns = 5;
 
 using Clock = std::chrono::steady_clock;
-
-template <typename Work>
-double timeSeconds (Work&& work)
-{
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double> (Clock::now() - start).count();
-}
 
 /** The renderer writes its normalisation factor to standard output; keep the results readable. */
 class QuietStdout
@@ -97,12 +90,6 @@ double renderBytes (const Score& score, double bpm)
     }
 
     return (eventFrames * 20.0 + songFrames * 20.0) * static_cast<double> (channels);
-}
-
-double median (std::vector<double> values)
-{
-    std::sort (values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 /** ffmpeg decoding every file to raw float in one process, or a negative time when it cannot run. */

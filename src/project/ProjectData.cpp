@@ -247,9 +247,8 @@ void ProjectData::unserialize (const nlohmann::json& data, PackageLookup& assets
     assets.selectPackage (packageId);
 }
 
-ProjectData ProjectData::fromJson (const nlohmann::json& source, PackageLookup& assets)
+ProjectData ProjectData::fromJson (nlohmann::json data, PackageLookup& assets)
 {
-    auto data = source;
     ProjectData document { WithoutSections() };
 
     for (auto& element : Reader::readList (data, "sections", maxSections))

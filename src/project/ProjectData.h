@@ -48,10 +48,11 @@ public:
     /**
         Reads a document from its JSON form without changing anything outside it. Its samples
         are resolved in the stored package, or in the current package when the library lacks it.
+        The reader works on its own copy of data: a caller done with a large value moves it in.
 
         @throws as unserialize
     */
-    static ProjectData fromJson (const nlohmann::json& data, PackageLookup& assets);
+    static ProjectData fromJson (nlohmann::json data, PackageLookup& assets);
 
     //==============================================================================
     SectionSettingsManager sections;

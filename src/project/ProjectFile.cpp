@@ -3,6 +3,7 @@
 #include "project/PackageLookup.h"
 #include "project/ProjectJsonReader.h"
 #include "services/AtomicFileWriter.h"
+#include "tables/JsonNesting.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -30,7 +31,7 @@ HistoryAction readSnapshot (json& element, PackageLookup& assets)
     const auto colour = ProjectFile::colourFromText (Reader::readString (Reader::member (element, "color")));
     const auto event = unserializeEvent (Reader::readString (Reader::member (element, "event")));
 
-    return { ProjectData::fromJson (Reader::member (element, "projectData"), assets),
+    return { ProjectData::fromJson (std::move (Reader::member (element, "projectData")), assets),
         timestamp,
         juce::String::fromUTF8 (name.c_str(), (int) name.size()),
         colour,
@@ -43,13 +44,8 @@ json parseBounded (const std::string& text)
     if ((int64_t) text.size() > ProjectFile::maxFileSize)
         throw std::length_error ("the file is too large");
 
-    // Nesting is bounded so that copying and destroying the value cannot exhaust the stack.
-    return json::parse (text, [] (int depth, json::parse_event_t, json&)
-        {
-            if (depth > ProjectFile::maxNesting)
-                throw std::length_error ("the file is nested too deeply");
-            return true;
-        });
+    // Nesting is bounded so that copying and dumping the value cannot exhaust the stack.
+    return JsonNesting::parse (text, ProjectFile::maxNesting);
 }
 } // namespace
 
@@ -88,9 +84,11 @@ juce::Result ProjectFile::parse (const std::string& text, PackageLookup& assets,
         if (! data.is_object())
             throw std::invalid_argument ("the file does not hold a project");
 
-        Contents contents { ProjectData::fromJson (data, assets), {} };
+        // Taken out first, so that the document is read without copying every snapshot.
+        auto snapshots = std::move (Reader::readList (data, "snapshots", maxSnapshots));
+        Contents contents { ProjectData::fromJson (std::move (data), assets), {} };
 
-        for (auto& element : Reader::readList (data, "snapshots", maxSnapshots))
+        for (auto& element : snapshots)
             contents.snapshots.push_back (readSnapshot (element, assets));
 
         result = std::move (contents);
