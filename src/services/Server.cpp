@@ -138,16 +138,40 @@ struct Server::Outcome
     juce::String text;
 };
 
+/** Counts a synchronous request for the destructor while it runs on its caller's thread. */
+class Server::SynchronousCall
+{
+public:
+    explicit SynchronousCall (Server& serverToUse) : server (serverToUse)
+    {
+        const std::scoped_lock guard (server.lock);
+        ++server.synchronousCalls;
+    }
+
+    ~SynchronousCall()
+    {
+        // Notified under the lock, so the destructor cannot return before this call has ended.
+        const std::scoped_lock guard (server.lock);
+        --server.synchronousCalls;
+        server.synchronousCallEnded.notify_all();
+    }
+
+private:
+    Server& server;
+};
+
 Server::Server() = default;
 
 Server::~Server()
 {
-    // A request finishing now may start its second attempt: wait until none is left.
+    // A request finishing now may start its second attempt, and a synchronous one may start
+    // a task as it ends: wait until neither kind is left.
     for (;;)
     {
         std::vector<std::future<void>> waiting;
         {
-            const std::scoped_lock guard (lock);
+            std::unique_lock guard (lock);
+            synchronousCallEnded.wait (guard, [this] { return synchronousCalls == 0; });
             waiting.swap (pendingRequests);
         }
 
@@ -182,7 +206,10 @@ juce::String Server::getOperatingSystemText()
 void Server::askServerResponse (ApiPoint point, Fields fields, ResultCallback callback, bool retryOn401, bool synchronous)
 {
     if (synchronous)
+    {
+        const SynchronousCall call (*this);
         runRequest (point, fields, callback, retryOn401);
+    }
     else
         startTask ([this, point, fields = std::move (fields), callback = std::move (callback), retryOn401]
                    { runRequest (point, fields, callback, retryOn401); });
@@ -389,6 +416,7 @@ void Server::appendJsonArrayDump (const nlohmann::json& answer, const char* key,
 
 void Server::askAuthentication (juce::String newMail, juce::String newPassword, std::function<void (LoginState)> callback)
 {
+    const SynchronousCall call (*this);
     auto state = LoginState::LoginFailed;
 
     const auto handler = [&] (bool ok, const nlohmann::json& answer, int status)

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <condition_variable>
 #include <functional>
 #include <future>
 #include <map>
@@ -26,7 +27,8 @@
     headers redacted; the token, the password and the login body are never written anywhere.
 
     Thread: any. The task list and the credentials are guarded by a lock; no exception leaves a
-    request task, a callback or the destructor. The destructor waits for every request started.
+    request task, a callback or the destructor. The destructor waits for every request started,
+    the synchronous ones running on other threads included, and for their callbacks.
 */
 class Server
 {
@@ -115,6 +117,7 @@ public:
 
 private:
     struct Outcome;
+    class SynchronousCall;
 
     void startTask (std::function<void()> task);
     void runRequest (ApiPoint point, const Fields& fields, const ResultCallback& callback, bool retryOn401) noexcept;
@@ -134,6 +137,8 @@ private:
     std::string currentToken();
 
     std::mutex lock;
+    std::condition_variable synchronousCallEnded;
+    int synchronousCalls = 0;
     std::vector<std::future<void>> pendingRequests;
     std::string token;
     juce::String mail;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <thread>
 
 namespace
 {
@@ -611,4 +612,43 @@ TEST_F (ServerTest, neitherTokenNorPasswordNorCookieReachesStandardOutputOrError
     EXPECT_NE (output.find ("Set-Cookie = [redacted]"), std::string::npos);
     EXPECT_NE (output.find ("Failed to connect, status code = 401"), std::string::npos);
     EXPECT_NE (errors.find ("JSON parse error: "), std::string::npos);
+}
+
+//==============================================================================
+TEST_F (ServerTest, destructionWaitsForSynchronousRequestsRunningOnOtherThreads)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (StandInServer&)> arrange;
+        std::function<void (Server&, std::atomic<bool>&)> request;
+    };
+    const Case cases[] = {
+        { "a login", [] (StandInServer&) {}, [] (Server& s, std::atomic<bool>& reported)
+          { s.askAuthentication (mailAddress, secretPassword, [&reported] (Server::LoginState) { reported = true; }); } },
+        { "a request whose token expired, logging in again", [] (StandInServer& s) { s.expireAllTokens(); }, [] (Server& s, std::atomic<bool>& reported)
+          { s.askServerResponse (Server::ApiPoint::UserInfo, {}, [&reported] (bool, nlohmann::json, int) { reported = true; }, true, true); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        server = std::make_unique<Server>();
+        ASSERT_EQ (login(), Server::LoginState::LoggedIn);
+        standIn.clearRecord();
+        c.arrange (standIn);
+        Fault slowLogin;
+        slowLogin.delay = std::chrono::milliseconds (300);
+        standIn.setPathFault ("api/login_check", slowLogin);
+
+        std::atomic<bool> reported { false };
+        auto* client = server.get();
+        std::thread caller ([&] { c.request (*client, reported); });
+        ASSERT_TRUE (standIn.waitForArrivals ("api/login_check", 1, std::chrono::seconds (30))) << c.name;
+
+        server.reset();
+        EXPECT_TRUE (reported) << c.name << ": the client was destroyed while its request was running";
+
+        caller.join();
+        standIn.clearFaults();
+    }
 }

@@ -352,10 +352,17 @@ int StandInServer::countRequests (const std::string& path) const
     return static_cast<int> (getRequests (path).size());
 }
 
+bool StandInServer::waitForArrivals (const std::string& path, int count, std::chrono::milliseconds timeout)
+{
+    std::unique_lock guard (lock);
+    return stateChanged.wait_for (guard, timeout, [&] { return arrivals[path] >= count; });
+}
+
 void StandInServer::clearRecord()
 {
     const std::scoped_lock guard (lock);
     requests.clear();
+    arrivals.clear();
 }
 
 void StandInServer::record (RecordedRequest request)
@@ -420,6 +427,12 @@ void StandInServer::handle (const httplib::Request& request, httplib::Response& 
     entry.path = percentDecoded (request.target.substr (0, request.target.find ('?')));
     entry.path.erase (0, entry.path.find_first_not_of ('/'));
     entry.body = request.body;
+
+    {
+        const std::scoped_lock guard (lock);
+        ++arrivals[entry.path];
+        stateChanged.notify_all();
+    }
 
     for (const auto& [name, value] : request.headers)
     {

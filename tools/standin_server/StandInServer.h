@@ -138,6 +138,9 @@ public:
     std::vector<RecordedRequest> getRequests() const;
     std::vector<RecordedRequest> getRequests (const std::string& path) const;
     int countRequests (const std::string& path) const;
+    /** Blocks until count requests to path have arrived (counted before any delay or answer);
+        false when the timeout ends first. */
+    bool waitForArrivals (const std::string& path, int count, std::chrono::milliseconds timeout);
     void clearRecord();
 
     //==============================================================================
@@ -184,6 +187,7 @@ private:
     std::map<std::string, PathFault> pathFaults;
     std::map<std::string, FileFaultEntry> fileFaults;
     std::vector<RecordedRequest> requests;
+    std::map<std::string, int> arrivals;
 
     std::thread listenThread;
     std::thread lifetimeThread;
