@@ -52,6 +52,19 @@ struct AudioFifoFreer
     void operator() (AVAudioFifo* fifo) const noexcept { av_audio_fifo_free (fifo); }
 };
 
+/** Frees a muxer's context, closing its file first when it opened one. A writer that must
+    know whether the close succeeded closes the file itself (avio_closep) before this runs. */
+struct OutputFreer
+{
+    void operator() (AVFormatContext* context) const noexcept
+    {
+        if (context->oformat != nullptr && (context->oformat->flags & AVFMT_NOFILE) == 0)
+            avio_closep (&context->pb);
+
+        avformat_free_context (context);
+    }
+};
+
 using Input = std::unique_ptr<AVFormatContext, InputCloser>;
 using CodecContext = std::unique_ptr<AVCodecContext, CodecContextFreer>;
 using Packet = std::unique_ptr<AVPacket, PacketFreer>;
@@ -59,4 +72,5 @@ using Frame = std::unique_ptr<AVFrame, FrameFreer>;
 using Resampler = std::unique_ptr<SwrContext, ResamplerFreer>;
 using Scaler = std::unique_ptr<SwsContext, ScalerFreer>;
 using AudioFifo = std::unique_ptr<AVAudioFifo, AudioFifoFreer>;
+using Output = std::unique_ptr<AVFormatContext, OutputFreer>;
 } // namespace FfmpegHandles

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+
+/**
+    Writes a copy of a video whose sound is replaced: the picture stream is copied packet by
+    packet without decoding (with its side data, so a portrait video stays upright, and its
+    codec tag where the container allows it, so HEVC stays "hvc1"), and the sound of a WAV file
+    is encoded as AAC at 128 kbit/s. The container is the one the output name's extension names.
+
+    Only the moving picture is copied: a cover picture, the source's own sound and any other
+    stream are left out. On failure a partly written output is removed.
+
+    Thread: any (the video export calls it on its worker thread); keeps no state. The progress
+    callback is called on the calling thread with fractions that only grow, and with 1.0 once
+    the output is complete.
+*/
+struct VideoExporter
+{
+    /** Returns true with an empty text when the output is complete, else false with the text
+        of the first failure. Paths are UTF-8. */
+    static std::pair<bool, std::string> exportVideoWithAudio (const char* videoPath,
+        const char* audioPath,
+        const char* outputPath,
+        std::function<void (double)> progress);
+};
