@@ -1,6 +1,7 @@
 #include "assets/AssetDownloader.h"
 
 #include "assets/AnalyticsJsonFile.h"
+#include "assets/AssetFileName.h"
 #include "assets/AssetImageDecoder.h"
 #include "assets/AssetManager.h"
 #include "assets/AudioSampleFile.h"
@@ -78,8 +79,8 @@ void AssetDownloader::addSampleToDownload (AudioFile* sample, std::string folder
 
     if (! keep)
     {
-        ContentHashSidecar::getSidecarFile (target).deleteFile();
-        target.deleteFile();
+        AssetFileName::deleteStaleFile (ContentHashSidecar::getSidecarFile (target));
+        AssetFileName::deleteStaleFile (target);
         enqueue (juce::URL (sample->sampleUrl), target, pack, sample);
     }
 
@@ -90,7 +91,7 @@ void AssetDownloader::addSampleToDownload (AudioFile* sample, std::string folder
 
     if (! AnalyticsJsonFile::isValid (analytics))
     {
-        analytics.deleteFile();
+        AssetFileName::deleteStaleFile (analytics);
         enqueue (juce::URL (sample->analyticsUrl), analytics, pack, sample);
     }
 }
@@ -100,7 +101,7 @@ void AssetDownloader::addImageToDownload (const juce::URL& url, const juce::File
     if (target == juce::File() || ImageAssetFile::isValid (target))
         return;
 
-    target.deleteFile();
+    AssetFileName::deleteStaleFile (target);
     enqueue (url, target, pack, nullptr);
 }
 
@@ -202,7 +203,7 @@ void AssetDownloader::finished (FileDownloadTask* task, bool success)
         partial.deleteFile();
 
         if (*error == 0 && record.audioFile != nullptr && record.target.getFileName().toStdString() == record.audioFile->name)
-            ContentHashSidecar::getSidecarFile (record.target).deleteFile();
+            AssetFileName::deleteStaleFile (ContentHashSidecar::getSidecarFile (record.target));
 
         recordError (record, *error);
     }
@@ -219,7 +220,8 @@ std::optional<int> AssetDownloader::judge (const SampleDownloadTask& record, boo
 
     const auto partial = FileDownloadTask::partialFileFor (record.target);
 
-    if (! success || ! passesCheck (record, partial) || ! partial.moveFileTo (record.target))
+    // moveFileTo would remove an empty folder in the target's place.
+    if (! success || ! passesCheck (record, partial) || record.target.isDirectory() || ! partial.moveFileTo (record.target))
         return 0;
 
     if (record.audioFile != nullptr && record.target.getFileName().toStdString() == record.audioFile->name)

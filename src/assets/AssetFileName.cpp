@@ -4,7 +4,7 @@
 
 bool AssetFileName::isPlain (const std::string& name)
 {
-    if (name.empty() || name == "." || name == ".." || name.size() > 255)
+    if (name.empty() || name == "." || name == ".." || name.size() > 255 || name.rfind (partialPrefix, 0) == 0)
         return false;
 
     return std::none_of (name.begin(), name.end(), [] (char c)
@@ -22,4 +22,13 @@ juce::File AssetFileName::resolve (const juce::File& folder, const std::string& 
     // Joined as text (never through getChildFile, which treats a leading "~" as the home folder).
     const juce::File file (folder.getFullPathName() + "/" + juce::String::fromUTF8 (name.data(), static_cast<int> (name.size())));
     return file.getParentDirectory() == folder ? file : juce::File();
+}
+
+bool AssetFileName::deleteStaleFile (const juce::File& file)
+{
+    // juce::File::deleteFile removes an empty folder too.
+    if (file.isDirectory() && ! file.isSymbolicLink())
+        return false;
+
+    return file.deleteFile();
 }

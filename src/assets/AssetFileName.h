@@ -16,8 +16,15 @@ class AssetFileName
 {
 public:
     /**
-        One plain path component: not empty, not "." or "..", at most 255 bytes, and without
-        "/", "\\", NUL or other control characters.
+        Downloads in progress are written under this prefix and the file's own name, so no
+        catalogue file can ever be taken for a partial one.
+    */
+    static constexpr const char* partialPrefix = ".part-";
+
+    /**
+        One plain path component that a catalogue may use: not empty, not "." or "..", at most
+        255 bytes, without "/", "\\", NUL or other control characters, and not beginning with
+        partialPrefix.
     */
     static bool isPlain (const std::string& name);
 
@@ -26,4 +33,10 @@ public:
         or the joined path would leave the folder.
     */
     static juce::File resolve (const juce::File& folder, const std::string& name);
+
+    /**
+        Removes a stale asset file (or a link); a folder in its place is left alone, since a
+        catalogue name can coincide with one. True when no file is left at the path.
+    */
+    static bool deleteStaleFile (const juce::File& file);
 };

@@ -3,6 +3,7 @@
 #include "assets/AnalyticsJsonFile.h"
 #include "assets/AssetFileName.h"
 #include "assets/AssetImageDecoder.h"
+#include "assets/AssetNameClaims.h"
 #include "assets/AudioSampleFile.h"
 #include "assets/ContentHashSidecar.h"
 #include "assets/FileDownloadTask.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <set>
 
 namespace
 {
@@ -70,7 +72,6 @@ void AssetManager::loadAssets (InventoryCallback callback)
     report ("AssetManager::loadAssets: begin");
     dropCatalogue();
     getFolder ({}).createDirectory();
-    removePartialFiles();
 
     std::optional<bool> needsDownload;
 
@@ -108,6 +109,7 @@ std::optional<bool> AssetManager::takeCatalogue (bool requestOk, const Catalogue
     try
     {
         readCatalogue (texts);
+        removePartialFiles (claimFileNames());
         return checkInventory();
     }
     catch (const std::exception& error)
@@ -161,6 +163,94 @@ void AssetManager::readCatalogue (const CatalogueTexts& texts)
     fxSampleWrapper = std::move (readFxSamples);
     packages = &packagesWrapper->packages;
     fxPacks = &fxPacksWrapper->fxPacks;
+}
+
+AssetNameClaims AssetManager::claimFileNames()
+{
+    AssetNameClaims claims;
+
+    // The pack folders first: no file may take the name of one.
+    for (const auto& package : *packages)
+        claims.claim ({}, { package.getFolderName().toStdString() }, "folder");
+
+    for (const auto& pack : *fxPacks)
+        claims.claim ({}, { pack.getFolderName().toStdString() }, "folder");
+
+    claimPackageFiles (claims);
+
+    std::set<int> packageIds, fxPackIds;
+
+    for (const auto& package : *packages)
+        packageIds.insert (package.id);
+
+    for (const auto& pack : *fxPacks)
+        fxPackIds.insert (pack.id);
+
+    claimSampleFiles (claims, audioDataWrapper->samples, packageIds, [] (int id) { return packageSampleFolder (id); });
+    claimSampleFiles (claims, fxSampleWrapper->fxSamples, fxPackIds, [] (int id) { return "FX_" + std::to_string (id); });
+    return claims;
+}
+
+void AssetManager::claimPackageFiles (AssetNameClaims& claims)
+{
+    for (auto position = packages->begin(); position != packages->end();)
+    {
+        auto& package = *position;
+        const auto id = std::to_string (package.id);
+
+        // Without its pre-listen sample a package cannot be used (the loading drops it), so that file is not optional.
+        if (package.preview != nullptr && ! claimFile (claims, packageSampleFolder (package.id), package.preview->name, "preview " + id, true))
+        {
+            position = packages->erase (position);
+            continue;
+        }
+
+        if (package.sonicLogo != nullptr && ! package.sonicLogo->name.empty()
+            && ! claimFile (claims, {}, package.sonicLogo->name, "logo " + package.sonicLogo->name, true))
+            package.sonicLogo->name.clear();
+
+        if (! package.imageName.empty() && ! claimFile (claims, id, package.imageName, "image " + id, false))
+            package.imageName.clear();
+
+        ++position;
+    }
+}
+
+void AssetManager::claimSampleFiles (AssetNameClaims& claims, std::vector<AudioFile*>& samples, const std::set<int>& packIds,
+                                     const std::function<std::string (int)>& folderOf) const
+{
+    std::vector<AudioFile*> accepted;
+
+    for (size_t index = 0; index < samples.size(); ++index)
+    {
+        auto* sample = samples[index];
+
+        // A sample of no pack is never stored, so it holds no name.
+        if (packIds.count (sample->packageId) == 0
+            || claimFile (claims, folderOf (sample->packageId), sample->name, "sample " + std::to_string (index), true))
+            accepted.push_back (sample);
+    }
+
+    samples = std::move (accepted);
+}
+
+bool AssetManager::claimFile (AssetNameClaims& claims, const std::string& folder, const std::string& name, const std::string& owner,
+                              bool isAudio) const
+{
+    const auto file = getAssetFile (folder, name);
+    std::vector<std::string> names { file.getFileName().toStdString() };
+
+    if (isAudio)
+    {
+        names.push_back (ContentHashSidecar::getSidecarFile (file).getFileName().toStdString());
+        names.push_back (file.withFileExtension (analyticsExtension).getFileName().toStdString());
+    }
+
+    if (claims.claim (folder, names, owner))
+        return true;
+
+    alert.show (AlertBase::AlertType::JsonError, "File : " + name);
+    return false;
 }
 
 bool AssetManager::checkInventory()
@@ -319,12 +409,22 @@ juce::File AssetManager::getFolder (const std::string& folder) const
     return juce::File (folder.empty() ? root : root + "/" + juce::String::fromUTF8 (folder.c_str()));
 }
 
-void AssetManager::removePartialFiles() const
+void AssetManager::removePartialFiles (const AssetNameClaims& catalogueNames) const
 {
-    // Left by a run that ended during a download; never a file of the library.
-    for (const auto& entry : juce::RangedDirectoryIterator (getFolder ({}), true, "*", juce::File::findFiles))
-        if (FileDownloadTask::isPartialFileName (entry.getFile().getFileName()))
-            entry.getFile().deleteFile();
+    // Left by a run that ended during a download.
+    const auto root = getFolder ({});
+
+    for (const auto& entry : juce::RangedDirectoryIterator (root, true, "*", juce::File::findFiles))
+    {
+        const auto& file = entry.getFile();
+        const auto name = file.getFileName();
+        const auto parent = file.getParentDirectory();
+        const auto folder = parent == root ? std::string() : parent.getRelativePathFrom (root).toStdString();
+
+        if (FileDownloadTask::isPartialFileName (name)
+            || (FileDownloadTask::isOldPartialFileName (name) && ! catalogueNames.isClaimed (folder, name.toStdString())))
+            file.deleteFile();
+    }
 }
 
 void AssetManager::report (const std::string& line) const
@@ -431,12 +531,19 @@ void AssetManager::queueDownloads()
 //==============================================================================
 void AssetManager::didDownloadSamples (std::vector<InitError> errors)
 {
-    stopLoading();
-    initErrors = std::move (errors);
-
     if (delegate != nullptr)
         delegate->notifyAssetStatus (AssetStatus::PreparingEngine, 0.0);
 
+    // A download pass may end on a worker thread; the loading thread belongs to the message thread, which joins it.
+    postToMessageThread ([this, errors = std::move (errors)]() mutable { startLoading (std::move (errors)); });
+}
+
+void AssetManager::startLoading (std::vector<InitError> errors)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    stopLoading();
+    initErrors = std::move (errors);
     usedTags.clear();
     loadingCancelled = false;
     loadingThread = std::thread ([this] { loadAllSamplesOnBackgroundThread(); });
@@ -446,7 +553,7 @@ void AssetManager::stopLoading()
 {
     loadingCancelled = true;
 
-    if (loadingThread.joinable() && loadingThread.get_id() != std::this_thread::get_id())
+    if (loadingThread.joinable())
         loadingThread.join();
 }
 
@@ -575,7 +682,7 @@ bool AssetManager::fetchSample (AudioFile* sample, bool isFx)
 
         if (reader == nullptr)
         {
-            file.deleteFile();
+            AssetFileName::deleteStaleFile (file);
             return false;
         }
 
@@ -593,8 +700,8 @@ bool AssetManager::fetchSample (AudioFile* sample, bool isFx)
 
         if (sidecar.exists())
         {
-            sidecar.deleteFile();
-            file.deleteFile();
+            AssetFileName::deleteStaleFile (sidecar);
+            AssetFileName::deleteStaleFile (file);
             return false;
         }
 

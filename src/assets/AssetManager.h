@@ -22,11 +22,13 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <unordered_set>
 #include <vector>
 
+class AssetNameClaims;
 class Server;
 
 /**
@@ -40,7 +42,10 @@ class Server;
     Assets folder layout ("/"-joined): a package's samples, pre-listen sample and image in the
     folder named by its id; sound-logo samples directly in the assets folder; an FX pack's
     samples in "FX_" + its id; a sample's analytics file beside it with the extension "json";
-    a sample's content-hash sidecar beside it with the extension "hash".
+    a sample's content-hash sidecar beside it with the extension "hash". Each name in a folder
+    belongs to one record of the catalogue: a later record that would share one (its file, or
+    the sidecar or analytics file it implies) is refused with a "Json Error" alert, and a folder
+    is never deleted in place of a stale file.
 
     Then the library is completed: downloadAssets fetches what is missing (see AssetDownloader),
     didDownloadSamples opens every sample file once on the manager's loading thread, and the
@@ -48,8 +53,8 @@ class Server;
     assetsAreReady.
 
     Threads: loadAssets and downloadAssets run on the worker thread that calls them; the loading
-    thread is owned by the manager, which stops and joins it (and the running download) when it
-    goes. Nothing else reads the library meanwhile (the pages reach it only once the library is
+    thread is owned by the manager and only the message thread starts, joins or stops it (also
+    when the manager goes, with the running download). Nothing else reads the library meanwhile (the pages reach it only once the library is
     complete). The rest runs on the message thread. No locks.
 */
 class AssetManager : public PackageLookup
@@ -71,8 +76,8 @@ public:
         Reads the catalogue and compares it with the disk, then calls callback once on this
         thread before returning, with:
         - ok: the catalogue arrived and could be read. A failed request, or a catalogue that
-          cannot be read (not JSON, wrong value types, numbers out of range), gives
-          (false, 0, false) and an empty library;
+          cannot be read (not an object of five arrays, wrong value types, numbers out of
+          range), gives (false, 0, false) and an empty library;
         - downloadedPackages: packages plus FX packs whose files are all present and acceptable
           (an FX pack without samples counts);
         - needsDownload: some file of some pack, or some sample's analytics file, is missing or
@@ -90,8 +95,8 @@ public:
     void downloadAssets();
 
     /**
-        Takes the failures of the download pass and starts the loading thread; returns at once.
-        Any thread.
+        Reports the start of the loading, then hands the failures of the download pass to the
+        message thread, which starts the loading thread; returns at once. Any thread.
     */
     void didDownloadSamples (std::vector<InitError> errors);
 
@@ -180,6 +185,12 @@ private:
     /** needsDownload, or nothing when the request failed or the catalogue cannot be read. */
     std::optional<bool> takeCatalogue (bool requestOk, const CatalogueTexts& texts);
     void readCatalogue (const CatalogueTexts& texts);
+    /** Gives every file name of a pack folder to one record; refuses, with an alert, the records that would share one. */
+    AssetNameClaims claimFileNames();
+    void claimPackageFiles (AssetNameClaims& claims);
+    void claimSampleFiles (AssetNameClaims& claims, std::vector<AudioFile*>& samples, const std::set<int>& packIds,
+                           const std::function<std::string (int)>& folderOf) const;
+    bool claimFile (AssetNameClaims& claims, const std::string& folder, const std::string& name, const std::string& owner, bool isAudio) const;
     bool checkInventory();
     void linkSamples (Package& package) const;
     void linkSamples (FXPack& pack) const;
@@ -187,10 +198,12 @@ private:
     bool checkFxPack (FXPack& pack);
     juce::File getFolder (const std::string& folder) const;
     void report (const std::string& line) const;
-    void removePartialFiles() const;
+    /** Removes partial downloads a run left behind; a file of the old partial form stays when the catalogue names it. */
+    void removePartialFiles (const AssetNameClaims& catalogueNames) const;
 
     void fillDownloadAddresses();
     void queueDownloads();
+    void startLoading (std::vector<InitError> errors);
     void stopLoading();
     void loadAllSamplesOnBackgroundThread();
     bool loadPackage (Package& package, int& loaded, int total);

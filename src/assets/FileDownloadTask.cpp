@@ -1,5 +1,6 @@
 #include "assets/FileDownloadTask.h"
 
+#include "assets/AssetFileName.h"
 #include "services/AddressPolicy.h"
 
 #include <curl/curl.h>
@@ -8,7 +9,7 @@
 
 namespace
 {
-const juce::String partialInfix = ".part";
+const juce::String oldPartialInfix = ".part";
 } // namespace
 
 std::unique_ptr<FileDownloadTask> FileDownloadTask::create (const juce::URL& url, const juce::File& target, Listener& listener, int timeoutMs)
@@ -18,7 +19,7 @@ std::unique_ptr<FileDownloadTask> FileDownloadTask::create (const juce::URL& url
 
     std::unique_ptr<FileDownloadTask> task (new FileDownloadTask (url, target, listener, timeoutMs));
 
-    if (! task->partial.deleteFile())
+    if (! AssetFileName::deleteStaleFile (task->partial))
         return nullptr;
 
     task->output = std::make_unique<juce::FileOutputStream> (task->partial);
@@ -52,18 +53,23 @@ FileDownloadTask::~FileDownloadTask()
     signalThreadShouldExit();
     waitForThreadToExit (-1);
     output.reset();
-    partial.deleteFile();
+    AssetFileName::deleteStaleFile (partial);
 }
 
 juce::File FileDownloadTask::partialFileFor (const juce::File& target)
 {
-    return target.getSiblingFile (target.getFileNameWithoutExtension() + partialInfix + target.getFileExtension());
+    return target.getSiblingFile (AssetFileName::partialPrefix + target.getFileName());
 }
 
 bool FileDownloadTask::isPartialFileName (const juce::String& fileName)
 {
-    // Only the shape partialFileFor makes: a library file such as "Verse.part.2.wav" is no partial file.
-    return fileName.endsWith (partialInfix) || fileName.upToLastOccurrenceOf (".", false, false).endsWith (partialInfix);
+    return fileName.startsWith (AssetFileName::partialPrefix);
+}
+
+bool FileDownloadTask::isOldPartialFileName (const juce::String& fileName)
+{
+    // Only the shape the old scheme made: "Verse.part.2.wav" never was one.
+    return fileName.endsWith (oldPartialInfix) || fileName.upToLastOccurrenceOf (".", false, false).endsWith (oldPartialInfix);
 }
 
 void FileDownloadTask::run()

@@ -49,11 +49,22 @@ public:
     const juce::File& getTargetFile() const noexcept { return target; }
     const juce::File& getPartialFile() const noexcept { return partial; }
 
-    /** Where the download for target is written until it is judged: "Kick.wav" -> "Kick.part.wav". */
+    /**
+        Where the download for target is written until it is judged: "Kick.wav" -> ".part-Kick.wav",
+        a name no catalogue file can take (see AssetFileName), with the target's extension, by
+        which the file checks judge it.
+    */
     static juce::File partialFileFor (const juce::File& target);
 
     /** The name is one that partialFileFor gives. */
     static bool isPartialFileName (const juce::String& fileName);
+
+    /**
+        The name has the form earlier versions gave partial files ("Kick.part.wav"), which a
+        catalogue file may have too: such a leftover is removed only when the catalogue does not
+        name it.
+    */
+    static bool isOldPartialFileName (const juce::String& fileName);
 
 private:
     FileDownloadTask (const juce::URL& url, const juce::File& target, Listener& listener, int timeoutMs);

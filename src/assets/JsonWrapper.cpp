@@ -4,7 +4,7 @@
 #include "tables/JsonNesting.h"
 
 JsonWrapper::JsonWrapper (std::string text, AlertBase* alertToUse)
-    : json (parseArrayText (text)), alert (alertToUse)
+    : json (JsonNesting::parse (text)), alert (alertToUse)
 {
 }
 

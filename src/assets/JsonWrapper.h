@@ -11,10 +11,10 @@
 /**
     One array of the server's catalogue, parsed, with the records a subclass builds from it.
 
-    An empty text (the server client's form of an array missing from the answer) reads as an
-    empty array. Text that is not JSON, values of the wrong type and numbers out of range throw
-    (nlohmann's parse_error or type_error, std::invalid_argument, std::out_of_range): the
-    inventory turns that into a failed catalogue request.
+    Text that is not JSON (the empty text too: the server client's form of an array missing from
+    the catalogue, or of a member that is no array), values of the wrong type and numbers out of
+    range throw (nlohmann's parse_error or type_error, std::invalid_argument, std::out_of_range):
+    the inventory turns that into a failed catalogue request.
 
     File names in records are outside input: a record naming a file with anything but a plain
     file name is skipped and reported as a "Json Error" alert, so no catalogue can reach a file
@@ -36,7 +36,7 @@ public:
     AlertBase* alert = nullptr;
 
 protected:
-    /** Text as JSON; an empty or blank text is an empty array. */
+    /** An answer's array text as JSON; an empty or blank text (the member is missing) is an empty array. */
     static nlohmann::json parseArrayText (const std::string& text);
 
     /**

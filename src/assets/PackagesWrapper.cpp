@@ -15,19 +15,25 @@ void PackagesWrapper::readRecords()
     {
         Package package (element);
 
-        if (hasPlainFileNames (package))
+        if (acceptFileNames (package))
             packages.push_back (std::move (package));
     });
 }
 
-bool PackagesWrapper::hasPlainFileNames (const Package& package) const
+bool PackagesWrapper::acceptFileNames (Package& package) const
 {
-    // An empty sound-logo or image name means the package has none.
-    const auto acceptOptional = [this] (const std::string& name) { return name.empty() || acceptFileName (name); };
+    // The loading drops a package whose pre-listen sample it cannot open, so that name decides for the package.
+    if (package.preview != nullptr && ! acceptFileName (package.preview->name))
+        return false;
 
-    return acceptOptional (package.sonicLogo->name)
-           && (package.preview == nullptr || acceptFileName (package.preview->name))
-           && acceptOptional (package.imageName);
+    // An empty sound-logo or image name means the package has none, which it can do without.
+    if (package.sonicLogo != nullptr && ! package.sonicLogo->name.empty() && ! acceptFileName (package.sonicLogo->name))
+        package.sonicLogo->name.clear();
+
+    if (! package.imageName.empty() && ! acceptFileName (package.imageName))
+        package.imageName.clear();
+
+    return true;
 }
 
 void PackagesWrapper::fillUrlAssets (std::string text)

@@ -6,9 +6,10 @@
 #include <vector>
 
 /**
-    The catalogue's "packages": the Sound Universes by value, in element order. A package that
-    names its sound-logo, pre-listen or image file with anything but a plain file name is left
-    out.
+    The catalogue's "packages": the Sound Universes by value, in element order. A sound-logo or
+    image file named with anything but a plain file name is refused and the package goes on
+    without it; a package whose pre-listen file is so named is left out, since it cannot be
+    used without that file.
 */
 class PackagesWrapper : public JsonWrapper
 {
@@ -27,7 +28,8 @@ public:
     std::vector<Package> packages;
 
 private:
-    bool hasPlainFileNames (const Package& package) const;
+    /** Clears refused sound-logo and image names; false when the package must be left out. */
+    bool acceptFileNames (Package& package) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PackagesWrapper)
 };

@@ -1,6 +1,7 @@
 #include "LibrarySyncFixture.h"
 
 #include "TemporaryFolder.h"
+#include "assets/AssetFileName.h"
 #include "assets/ContentHashSidecar.h"
 
 #include <gmock/gmock.h>
@@ -94,25 +95,79 @@ TEST_F (AssetDownloaderTest, aSecondRunOverTheSameRootDownloadsNothing)
         EXPECT_FALSE (request.path.rfind ("files/", 0) == 0) << request.path;
 }
 
-TEST_F (AssetDownloaderTest, strayPartialFilesAreRemovedByTheInventory)
+TEST_F (AssetDownloaderTest, leftoverPartialFilesAreRemovedButNeverAFileTheCatalogueNames)
 {
     copyWholeUniverse();
-    const auto stray = FileDownloadTask::partialFileFor (assetsFolder().getChildFile ("101/cut.wav"));
-    AssetFixtures::writeFile (stray, AssetFixtures::wavHead());
-    const auto libraryFile = AssetFixtures::writeFile (assetsFolder().getChildFile ("101/Verse.part.2.wav"), AssetFixtures::wavHead());
 
-    runInventory();
+    // A catalogue sample, with its analytics, named in the form partial files once had.
+    auto catalogue = standIn.getCatalogue();
+    auto& record = catalogue.at ("samples").at (0);
+    const auto folder = assetsFolder().getChildFile (juce::String (record.at ("package").get<int>()));
+    const auto original = folder.getChildFile (record.at ("name").get<std::string>());
+    const auto named = folder.getChildFile ("A Bass.part" + original.getFileExtension());
+    ASSERT_TRUE (original.moveFileTo (named) && original.withFileExtension ("json").moveFileTo (named.withFileExtension ("json")));
+    record["name"] = named.getFileName().toStdString();
+    standIn.setCatalogue (catalogue);
 
-    EXPECT_FALSE (stray.exists());
+    const auto leftover = AssetFixtures::writeFile (FileDownloadTask::partialFileFor (folder.getChildFile ("cut.wav")), AssetFixtures::wavHead());
+    const auto oldLeftover = AssetFixtures::writeFile (folder.getChildFile ("cut.part.wav"), AssetFixtures::wavHead());
+    const auto libraryFile = AssetFixtures::writeFile (folder.getChildFile ("Verse.part.2.wav"), AssetFixtures::wavHead());
+
+    const auto inventory = runInventory();
+
+    EXPECT_FALSE (leftover.exists());
+    EXPECT_FALSE (oldLeftover.exists());
     EXPECT_TRUE (libraryFile.existsAsFile());
+    EXPECT_TRUE (named.existsAsFile());
+    EXPECT_TRUE (named.withFileExtension ("json").existsAsFile());
+    EXPECT_FALSE (inventory.needsDownload);
 
-    const std::vector<std::pair<const char*, bool>> names {
-        { "Kick.part.wav", true }, { "Kick.part", true }, { "Kick.part.WAV", true }, { "Kick.wav", false },
-        { "Verse.part.2.wav", false }, { "Intro.party.wav", false }, { "part.wav", false },
+    struct Name
+    {
+        const char* name;
+        bool partial;
+        bool oldPartial;
     };
 
-    for (const auto& [name, partial] : names)
+    const Name names[] = {
+        { ".part-Kick.wav", true, false }, { ".part-Kick", true, false },      { "Kick.part.wav", false, true },
+        { "Kick.part", false, true },      { "Kick.part.WAV", false, true },   { "Kick.wav", false, false },
+        { "Verse.part.2.wav", false, false }, { "Intro.party.wav", false, false }, { "part.wav", false, false },
+    };
+
+    for (const auto& [name, partial, oldPartial] : names)
+    {
         EXPECT_EQ (FileDownloadTask::isPartialFileName (name), partial) << name;
+        EXPECT_EQ (FileDownloadTask::isOldPartialFileName (name), oldPartial) << name;
+    }
+
+    // The checks judge a partial file by its extension, and no catalogue may name one.
+    const auto partial = FileDownloadTask::partialFileFor (folder.getChildFile ("A Bass.part.wav"));
+    EXPECT_EQ (partial.getFileExtension(), ".wav");
+    EXPECT_FALSE (AssetFileName::isPlain (partial.getFileName().toStdString()));
+}
+
+TEST_F (AssetDownloaderTest, aFolderWhereAFileBelongsIsNeverDeleted)
+{
+    // The shared sound logo's place is taken by an (empty) folder.
+    const auto logoName = getUniverse().getCatalogue().at ("packages").at (0).at ("sonicLogo").get<std::string>();
+    const auto folder = assetsFolder().getChildFile (logoName);
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+
+    synchronise();
+
+    EXPECT_TRUE (folder.isDirectory());
+    ASSERT_EQ (delegate.readyCalls, 1);
+
+    // Each package queues the logo it names: each of them fails, and each package plays without it.
+    const auto packageCount = getUniverse().getCatalogue().at ("packages").size();
+    const auto errors = delegate.getErrors();
+    EXPECT_EQ (errors.size(), packageCount);
+    for (const auto& error : errors)
+        EXPECT_EQ (std::make_pair (error.fileName, error.httpCode), std::make_pair (logoName, 0));
+
+    EXPECT_TRUE (partialFiles().isEmpty());
+    EXPECT_EQ (manager.packages->size(), packageCount);
 }
 
 TEST_F (AssetDownloaderTest, filesWithoutAUsableAddressAreNeverFetchedAndEachIsReported)

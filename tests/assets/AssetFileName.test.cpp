@@ -9,6 +9,9 @@ TEST (AssetFileName, onlySinglePlainNamesArePlain)
         { "Kick 01.wav", true },
         { "...", true },
         { ".hidden", true },
+        { ".part", true },
+        { "Kick.part.wav", true },
+        { ".part-Kick.wav", false },
         { "~", true },
         { "\xc3\xa9t\xc3\xa9.wav", true },
         { std::string (255, 'a'), true },
@@ -42,4 +45,19 @@ TEST (AssetFileName, resolvesOnlyToDirectChildrenOfTheFolder)
         EXPECT_EQ (AssetFileName::resolve (folder, name), juce::File()) << name;
 
     EXPECT_EQ (AssetFileName::resolve (juce::File(), "a.wav"), juce::File());
+}
+
+TEST (AssetFileName, aStaleFileIsDeletedButNeverAFolderInItsPlace)
+{
+    TemporaryFolder root;
+    const auto file = root.getChildFile ("stale.wav");
+    const auto folder = root.getChildFile ("1");
+    ASSERT_TRUE (file.create().wasOk() && folder.createDirectory().wasOk());
+
+    EXPECT_TRUE (AssetFileName::deleteStaleFile (file));
+    EXPECT_FALSE (file.exists());
+    EXPECT_TRUE (AssetFileName::deleteStaleFile (file));
+
+    EXPECT_FALSE (AssetFileName::deleteStaleFile (folder));
+    EXPECT_TRUE (folder.isDirectory());
 }

@@ -98,6 +98,40 @@ StoreFiles completePackages (int from, int to)
 class AssetInventoryTest : public AssetManagerFixture
 {
 };
+
+/** What the library holds after an inventory: per package its id, sound-logo, pre-listen and picture names, then its samples; then the FX packs. */
+std::string holdings (const AssetManager& assets)
+{
+    std::string text;
+
+    for (const auto& package : *assets.packages)
+    {
+        text += std::to_string (package.id) + " [" + package.sonicLogo->name + "|" + (package.preview != nullptr ? package.preview->name : "") + "|"
+                + package.imageName + "]";
+        for (const auto* sample : package.samples)
+            text += " " + sample->name;
+        text += "; ";
+    }
+
+    for (const auto& pack : *assets.fxPacks)
+    {
+        text += "FX_" + std::to_string (pack.id) + ":";
+        for (const auto* sample : pack.samples)
+            text += " " + sample->name;
+    }
+
+    return text;
+}
+
+struct RefusalCase
+{
+    const char* description;
+    std::function<void (Json&)> change;
+    std::vector<std::string> refused;
+    std::string holdings;
+};
+
+const std::string wholeCatalogue = "1 [logo.wav|preview.wav|cover.png] s1.wav s2.wav; 2 [logo.wav|preview.wav|cover.png] s1.wav s2.wav; FX_9: fx1.wav";
 } // namespace
 
 //==============================================================================
@@ -329,6 +363,26 @@ protected:
         writeFile (assetsFolder().getChildFile ("canary.txt"), "inside");
     }
 
+    /** Serves catalogue (2) with the case's change; checks the "Json Error" alerts and what the library then holds. */
+    void expectRefusals (const RefusalCase& c)
+    {
+        SCOPED_TRACE (c.description);
+        auto changed = catalogue (2);
+        c.change (changed);
+        standIn.setCatalogue (changed);
+        const auto alertsBefore = alert.getEntries().size();
+
+        ASSERT_TRUE (runInventory().ok);
+
+        const auto entries = alert.getEntries();
+        std::vector<RecordingAlert::Entry> expected;
+        for (const auto& name : c.refused)
+            expected.emplace_back (AlertBase::AlertType::JsonError, "File : " + name);
+
+        EXPECT_EQ (std::vector<RecordingAlert::Entry> (entries.begin() + static_cast<std::ptrdiff_t> (alertsBefore), entries.end()), expected);
+        EXPECT_EQ (holdings (manager), c.holdings);
+    }
+
     void expectNothingOutsideAssetsTouched (const std::map<juce::String, std::pair<juce::int64, juce::int64>>& before)
     {
         EXPECT_EQ (canary.loadFileAsString(), "keep me");
@@ -369,7 +423,7 @@ TEST_F (HostileCatalogueTest, fileNamesThatLeaveTheirFolderAreSkippedWithAlerts)
     EXPECT_EQ (assetsFolder().getChildFile ("canary.txt").loadFileAsString(), "inside");
 }
 
-TEST_F (HostileCatalogueTest, unreadableCataloguesFailTheRequestAndMissingArraysAreEmpty)
+TEST_F (HostileCatalogueTest, unreadableOrIncompleteCataloguesFailTheRequest)
 {
     struct Case
     {
@@ -387,11 +441,13 @@ TEST_F (HostileCatalogueTest, unreadableCataloguesFailTheRequestAndMissingArrays
         { "id beyond 32 bits", [] (Json& c) { c["fxSamples"][0]["id"] = 1e15; }, false, 0 },
         { "loop point that is no position", [] (Json& c) { c["samples"][0]["loopIn"] = "bar"; }, false, 0 },
         { "transient that is no number", [] (Json& c) { c["samples"][1]["transients"] = "10;x"; }, false, 0 },
-        { "missing FX pack array", [] (Json& c) { c.erase ("fxPacks"); }, true, 1 },
-        { "missing sample array", [] (Json& c) { c.erase ("samples"); }, true, 1 },
-        { "samples that are not an array", [] (Json& c) { c["samples"] = "not an array"; }, true, 1 },
-        { "packages as an object", [] (Json& c) { c["packages"] = { { "a", package (1) } }; }, true, 0 },
-        { "no arrays at all", [] (Json& c) { c = Json::object(); }, true, 0 },
+        { "missing FX pack array", [] (Json& c) { c.erase ("fxPacks"); }, false, 0 },
+        { "missing sample array", [] (Json& c) { c.erase ("samples"); }, false, 0 },
+        { "samples that are not an array", [] (Json& c) { c["samples"] = "not an array"; }, false, 0 },
+        { "packages as an object", [] (Json& c) { c["packages"] = { { "a", package (1) } }; }, false, 0 },
+        { "no arrays at all", [] (Json& c) { c = Json::object(); }, false, 0 },
+        { "the catalogue as a top-level array", [] (Json& c) { c = Json::array ({ c }); }, false, 0 },
+        { "empty arrays", [] (Json& c) { c["samples"] = c["tagCollections"] = c["fxPacks"] = c["fxSamples"] = Json::array(); }, true, 1 },
     };
 
     const auto before = entriesOutsideAssets (root.getFolder());
@@ -420,6 +476,55 @@ TEST_F (HostileCatalogueTest, unreadableCataloguesFailTheRequestAndMissingArrays
     }
 
     expectNothingOutsideAssetsTouched (before);
+}
+
+TEST_F (HostileCatalogueTest, eachFileNameOfAPackFolderBelongsToOneRecord)
+{
+    const RefusalCase cases[] = {
+        { "no collision: one sound logo for all, one sample name in two packs", [] (Json&) {}, {}, wholeCatalogue },
+        { "packages of one id share their files", [] (Json& c) { c["packages"][1]["id"] = 1; }, {},
+          "1 [logo.wav|preview.wav|cover.png] s1.wav s2.wav; 1 [logo.wav|preview.wav|cover.png] s1.wav s2.wav; FX_9: fx1.wav" },
+        { "sound logo named like its package folder", [] (Json& c) { c["packages"][0]["sonicLogo"] = "1"; }, { "1" },
+          "1 [|preview.wav|cover.png] s1.wav s2.wav; 2 [logo.wav|preview.wav|cover.png] s1.wav s2.wav; FX_9: fx1.wav" },
+        { "sound logo named like an FX pack folder", [] (Json& c) { c["packages"][1]["sonicLogo"] = "FX_9"; }, { "FX_9" },
+          "1 [logo.wav|preview.wav|cover.png] s1.wav s2.wav; 2 [|preview.wav|cover.png] s1.wav s2.wav; FX_9: fx1.wav" },
+        { "sample named like the pre-listen sample", [] (Json& c) { c["samples"][1]["name"] = "preview.wav"; }, { "preview.wav" },
+          "1 [logo.wav|preview.wav|cover.png] s1.wav; 2 [logo.wav|preview.wav|cover.png] s1.wav s2.wav; FX_9: fx1.wav" },
+        { "sample named like the picture", [] (Json& c) { c["samples"][3]["name"] = "cover.png"; }, { "cover.png" },
+          "1 [logo.wav|preview.wav|cover.png] s1.wav s2.wav; 2 [logo.wav|preview.wav|cover.png] s1.wav; FX_9: fx1.wav" },
+        { "sample named like another's sidecar", [] (Json& c) { c["samples"][1]["name"] = "s1.hash"; }, { "s1.hash" },
+          "1 [logo.wav|preview.wav|cover.png] s1.wav; 2 [logo.wav|preview.wav|cover.png] s1.wav s2.wav; FX_9: fx1.wav" },
+        { "sample named like another's analytics", [] (Json& c) { c["samples"][1]["name"] = "s1.json"; }, { "s1.json" },
+          "1 [logo.wav|preview.wav|cover.png] s1.wav; 2 [logo.wav|preview.wav|cover.png] s1.wav s2.wav; FX_9: fx1.wav" },
+        { "samples sharing a sidecar", [] (Json& c) { c["samples"][1]["name"] = "s1.flac"; }, { "s1.flac" },
+          "1 [logo.wav|preview.wav|cover.png] s1.wav; 2 [logo.wav|preview.wav|cover.png] s1.wav s2.wav; FX_9: fx1.wav" },
+        { "two samples of one name", [] (Json& c) { c["samples"][1]["name"] = "s1.wav"; }, { "s1.wav" },
+          "1 [logo.wav|preview.wav|cover.png] s1.wav; 2 [logo.wav|preview.wav|cover.png] s1.wav s2.wav; FX_9: fx1.wav" },
+        { "a sample that would be its own sidecar", [] (Json& c) { c["samples"][0]["name"] = "Twin.hash"; }, { "Twin.hash" },
+          "1 [logo.wav|preview.wav|cover.png] s2.wav; 2 [logo.wav|preview.wav|cover.png] s1.wav s2.wav; FX_9: fx1.wav" },
+        { "two FX samples of one name", [] (Json& c) { c["fxSamples"].push_back ({ { "id", 902 }, { "fxPack", fxPackId }, { "name", "fx1.wav" }, { "subType", "riser" } }); },
+          { "fx1.wav" }, wholeCatalogue },
+        { "pre-listen sample beside the pack folders names one", [] (Json& c) { c["packages"].push_back ({ { "id", 0 }, { "preview", "2" } }); },
+          { "2" }, wholeCatalogue },
+    };
+
+    for (const auto& c : cases)
+        expectRefusals (c);
+}
+
+TEST_F (HostileCatalogueTest, aRefusedSoundLogoOrPictureNameCostsThePackageOnlyThatFile)
+{
+    const RefusalCase cases[] = {
+        { "sound logo outside the folder", [] (Json& c) { c["packages"][0]["sonicLogo"] = "../logo.wav"; }, { "../logo.wav" },
+          "1 [|preview.wav|cover.png] s1.wav s2.wav; 2 [logo.wav|preview.wav|cover.png] s1.wav s2.wav; FX_9: fx1.wav" },
+        { "picture in a sub-folder", [] (Json& c) { c["packages"][1]["imageName"] = "a/cover.png"; }, { "a/cover.png" },
+          "1 [logo.wav|preview.wav|cover.png] s1.wav s2.wav; 2 [logo.wav|preview.wav|] s1.wav s2.wav; FX_9: fx1.wav" },
+        { "pre-listen sample outside the folder: the package cannot be used", [] (Json& c) { c["packages"][0]["preview"] = "../p.wav"; },
+          { "../p.wav" }, "2 [logo.wav|preview.wav|cover.png] s1.wav s2.wav; FX_9: fx1.wav" },
+    };
+
+    for (const auto& c : cases)
+        expectRefusals (c);
 }
 
 //==============================================================================

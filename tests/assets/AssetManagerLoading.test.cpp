@@ -3,6 +3,8 @@
 
 #include "assets/ContentHashSidecar.h"
 
+#include <thread>
+
 namespace
 {
 class AssetLoadingTest : public LibrarySyncFixture
@@ -122,6 +124,30 @@ TEST_F (AssetLoadingTest, withoutAnyUsablePackageTheLibraryIsNotReported)
     EXPECT_EQ (delegate.getStatuses().back(), std::make_pair (AssetStatus::MissingPackages, 0.0));
     EXPECT_EQ (manager.getCurrentPackage(), nullptr);
     EXPECT_EQ (manager.initErrors.size(), 2u);
+}
+
+TEST_F (AssetLoadingTest, aPassThatEndsOnAWorkerThreadLoadsAndCompletesTheLibrary)
+{
+    // With nothing to fetch the pass ends on the worker thread that asks for the downloads, as
+    // the onboarding page runs it, while the message thread completes the previous pass.
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        SCOPED_TRACE (pass);
+        RecordingSyncDelegate reports;
+        manager.delegate = &reports;
+        ASSERT_FALSE (runInventory().needsDownload);
+
+        std::thread worker ([this] { manager.downloadAssets(); });
+        for (int round = 0; round < 3000 && ! reports.ended; ++round)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        worker.join();
+
+        EXPECT_EQ (reports.readyCalls, 1);
+        EXPECT_TRUE (reports.getErrors().empty());
+        EXPECT_EQ (manager.getCurrentPackage(), &manager.packages->front());
+    }
+
+    manager.delegate = nullptr;
 }
 
 TEST_F (AssetLoadingTest, aSampleWithoutSidecarIsAdoptedAndTheWavTwinOfAFlacIsRemoved)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace
 {
 using Type = AlertBase::AlertType;
@@ -139,20 +141,23 @@ TEST (JsonWrapper, recordsNamingAnythingButAPlainFileAreSkippedWithAJsonError)
     }
 }
 
-TEST (JsonWrapper, packagesNamingAnythingButPlainFilesAreSkipped)
+TEST (JsonWrapper, aRefusedFileNameCostsAPackageOnlyThatFileUnlessItIsThePreListenSample)
 {
     RecordingAlert alert;
     const auto wrapper = read<PackagesWrapper> (nlohmann::json::parse (R"([
         { "id": 1, "name": "Plain", "sonicLogo": "logo.wav", "preview": "preview.wav", "imageName": "cover.png" },
         { "id": 2, "name": "No files", "sonicLogo": "", "imageName": "" },
-        { "id": 3, "sonicLogo": "../logo.wav" },
+        { "id": 3, "sonicLogo": "../logo.wav", "imageName": "cover.png" },
         { "id": 4, "preview": "/tmp/preview.wav" },
-        { "id": 5, "imageName": "../../cover.png" }
+        { "id": 5, "sonicLogo": "logo.wav", "imageName": "../../cover.png" }
     ])"), alert);
 
-    ASSERT_EQ (wrapper->packages.size(), 2u);
-    EXPECT_EQ (wrapper->packages[0].id, 1);
-    EXPECT_EQ (wrapper->packages[1].id, 2);
+    std::vector<std::tuple<int, std::string, std::string>> kept;
+    for (const auto& package : wrapper->packages)
+        kept.emplace_back (package.id, package.sonicLogo->name, package.imageName);
+
+    EXPECT_EQ (kept, (std::vector<std::tuple<int, std::string, std::string>> {
+                         { 1, "logo.wav", "cover.png" }, { 2, "", "" }, { 3, "", "cover.png" }, { 5, "logo.wav", "" } }));
     EXPECT_EQ (alert.getEntries(), (Entries { { Type::JsonError, "File : ../logo.wav" },
                                               { Type::JsonError, "File : /tmp/preview.wav" },
                                               { Type::JsonError, "File : ../../cover.png" } }));
@@ -169,15 +174,22 @@ TEST (JsonWrapper, elementsAreWalkedInDocumentOrder)
     EXPECT_EQ (readText<FxPacksWrapper> ("[1]")->fxPacks[0].id, 0);
 }
 
-TEST (JsonWrapper, emptyOrBlankTextIsAnEmptyList)
+TEST (JsonWrapper, anEmptyArrayIsAnEmptyListButAnEmptyTextIsNoCatalogue)
 {
-    for (const auto* text : { "", "  \n", "[]" })
+    // The server client hands on an empty text for an array missing from the catalogue.
+    EXPECT_TRUE (readText<PackagesWrapper> ("[]")->packages.empty());
+    EXPECT_TRUE (readText<AudioDataWrapper> ("[]")->samples.empty());
+    EXPECT_TRUE (readText<TagsWrapper> ("[]")->tagCollections.empty());
+    EXPECT_TRUE (readText<FxPacksWrapper> ("[]")->fxPacks.empty());
+    EXPECT_TRUE (readText<FxSampleWrapper> ("[]")->fxSamples.empty());
+
+    for (const auto* text : { "", "  \n" })
     {
-        EXPECT_TRUE (readText<PackagesWrapper> (text)->packages.empty()) << text;
-        EXPECT_TRUE (readText<AudioDataWrapper> (text)->samples.empty()) << text;
-        EXPECT_TRUE (readText<TagsWrapper> (text)->tagCollections.empty()) << text;
-        EXPECT_TRUE (readText<FxPacksWrapper> (text)->fxPacks.empty()) << text;
-        EXPECT_TRUE (readText<FxSampleWrapper> (text)->fxSamples.empty()) << text;
+        EXPECT_THROW (readText<PackagesWrapper> (text), nlohmann::json::parse_error) << text;
+        EXPECT_THROW (readText<AudioDataWrapper> (text), nlohmann::json::parse_error) << text;
+        EXPECT_THROW (readText<TagsWrapper> (text), nlohmann::json::parse_error) << text;
+        EXPECT_THROW (readText<FxPacksWrapper> (text), nlohmann::json::parse_error) << text;
+        EXPECT_THROW (readText<FxSampleWrapper> (text), nlohmann::json::parse_error) << text;
     }
 }
 
