@@ -1,18 +1,43 @@
 #!/usr/bin/env bash
-# Builds the engine tests with ThreadSanitizer into build-tsan/ and runs the kernel tests, whose
-# stress case renders on a device thread while the music is rebuilt. Not part of CI: the extra
-# sanitised build of JUCE would double its time. Extra arguments go to the test binary.
+# Builds the engine, asset and service tests with ThreadSanitizer into build-tsan/ and runs the
+# kernel tests (whose stress case renders on a device thread while the music is rebuilt), the
+# asset library's tests (download, loading and completion threads) and the service tests, each
+# test in a process of its own as ctest runs them. Not part of CI: the extra sanitised build of
+# JUCE would double its time. Extra arguments go to every test process.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 export CCACHE_SLOPPINESS=time_macros
 build_dir=${MELODRIFT_TSAN_BUILD_DIR:-build-tsan}
+jobs=${MELODRIFT_TSAN_JOBS:-$(nproc)}
 
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
     -DCMAKE_C_FLAGS=-fsanitize=thread -DCMAKE_CXX_FLAGS=-fsanitize=thread \
     -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread > /dev/null
-cmake --build "$build_dir" -j "$(nproc)" --target engine_tests
+cmake --build "$build_dir" -j "$jobs" --target engine_tests assets_tests services_tests
 
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-    "$build_dir/tests/engine/engine_tests" --gtest_filter='KernelTest.*' "$@"
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp"
+failed=()
+
+# Some tests keep process-wide state (the log file, the deployment settings).
+run_each ()
+{
+    local binary=$1 filter=$2 test
+    shift 2
+
+    while read -r test; do
+        "$binary" --gtest_filter="$test" --gtest_brief=1 "$@" || failed+=("$test")
+    done < <("$binary" --gtest_list_tests --gtest_filter="$filter" | awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }')
+}
+
+run_each "$build_dir/tests/engine/engine_tests" 'KernelTest.*' "$@"
+run_each "$build_dir/tests/assets/assets_tests" '*' "$@"
+run_each "$build_dir/tests/services/services_tests" '*' "$@"
+
+if (( ${#failed[@]} > 0 )); then
+    printf 'Failed under ThreadSanitizer: %s\n' "${failed[@]}"
+    exit 1
+fi
+
+echo "No fault found under ThreadSanitizer."
