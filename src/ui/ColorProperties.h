@@ -32,7 +32,8 @@ inline const juce::Colour mdColorMustard{ 0xffb89a15 };
 inline const juce::Colour mdColorGreen{ 0xff1d9965 };
 inline const juce::Colour mdColorPink{ 0xffc644a3 };
 
-/** One colour per section type, indexed by the part type (pink at both ends). */
+/** Six section colours (pink at both ends). Not in part-type order: the timeline's section blocks
+    map each part type to its colour themselves. */
 inline const std::vector<juce::Colour> sectionColors{ mdColorPink, mdColorAqua, mdColorOrange, mdColorMustard, mdColorGreen, mdColorPink };
 
 inline const juce::Colour deepBlue900{ 0xff0c0d16 };

@@ -40,7 +40,10 @@ void SampleWaveform::loadSamples (const float* data, size_t count)
     if (samples.size() < count)
         samples.assign (count, 0.0f);
 
-    std::copy (data, data + count, samples.begin());
+    // Rectified once here rather than on every layout: a window drag would repeat it over the whole track.
+    std::transform (data, data + count, samples.begin(), [] (float v)
+        { return std::abs (v); });
+
     numSamples = count;
     resized();
 }
@@ -68,9 +71,6 @@ void SampleWaveform::resized()
         else
         {
             hasData = true;
-            std::transform (samples.begin(), samples.begin() + (std::ptrdiff_t) numSamples, samples.begin(), [] (float v)
-                { return std::abs (v); });
-
             const auto step = (rangeEnd - rangeStart) * (float) numSamples / (float) numBars;
 
             for (size_t i = 0; i < numBars; ++i)

@@ -14,12 +14,12 @@ public:
     SampleWaveform();
     ~SampleWaveform() override;
 
-    /** Copies the track (a longer one than ever before grows the store) and recomputes the bars.
-        An empty track blanks the display.
+    /** Keeps the track's magnitudes (a longer one than ever before grows the store) and
+        recomputes the bars. An empty track blanks the display.
     */
     void loadSamples (const float* data, size_t count);
 
-    /** Recomputes the bars for the current width; the stored samples become their magnitudes. */
+    /** Recomputes the bars for the current width from the stored magnitudes. */
     void resized() override;
     void paint (juce::Graphics&) override;
 

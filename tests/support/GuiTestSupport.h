@@ -125,6 +125,13 @@ inline juce::KeyPress x11KeyPress (juce::juce_wchar character, juce::ModifierKey
     return juce::KeyPress ((int) typed, modifiers, text);
 }
 
+/** A mouse event at a position of the component, as the framework would deliver it. */
+inline juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> position, juce::ModifierKeys modifiers = {})
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, modifiers, juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now, position, now, 1, false);
+}
+
 /** Runs the message loop until the condition holds or the loop has been given up to the
     limit; returns whether the condition holds. A fallback against hangs, never a timing check.
 */
@@ -134,6 +141,23 @@ inline bool runUntil (const std::function<bool()>& condition, int limitMilliseco
         juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
 
     return condition();
+}
+
+/** Runs every message posted so far (the queue is first in, first out). */
+inline void flushMessages()
+{
+    bool reached = false;
+    juce::MessageManager::callAsync ([&reached]
+        { reached = true; });
+    ASSERT_TRUE (runUntil ([&reached]
+        { return reached; }));
+}
+
+/** Clicks the button as the framework does (on the message queue) and runs the click. */
+inline void click (juce::Button& button)
+{
+    button.triggerClick();
+    flushMessages();
 }
 
 /** Puts a component on the desktop, visible, for as long as this object lives. */

@@ -12,22 +12,8 @@
 */
 namespace DialogTestSupport
 {
-/** Runs every message posted so far (the queue is first in, first out). */
-inline void flushMessages()
-{
-    bool reached = false;
-    juce::MessageManager::callAsync ([&reached]
-        { reached = true; });
-    ASSERT_TRUE (GuiTestSupport::runUntil ([&reached]
-        { return reached; }));
-}
-
-/** Clicks the button as the framework does (on the message queue) and runs the click. */
-inline void click (juce::Button& button)
-{
-    button.triggerClick();
-    flushMessages();
-}
+using GuiTestSupport::click;
+using GuiTestSupport::flushMessages;
 
 /** The first descendant of the type that satisfies the predicate, depth first. */
 template <typename Type>
@@ -52,12 +38,7 @@ inline juce::Button* findButton (juce::Component& parent, const juce::String& te
         { return b.getButtonText() == text; });
 }
 
-/** A mouse event at a position of the component, as the framework would deliver it. */
-inline juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> position, juce::ModifierKeys modifiers = {})
-{
-    const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, modifiers, juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now, position, now, 1, false);
-}
+using GuiTestSupport::mouseEventAt;
 
 /** The stand-in for the main window: a plain opaque component on the desktop. */
 class TestWindow : public juce::Component
