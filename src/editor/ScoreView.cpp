@@ -55,6 +55,23 @@ void ScoreView::resizeParts()
     }
 }
 
+void ScoreView::placeSections()
+{
+    const auto grid = getGrid();
+
+    for (auto& view : sectionViewManager.views)
+    {
+        addAndMakeVisible (*view);
+        view->startRatio = (float) grid.ratioOf (view->settings->timeMarker.scoreTime);
+    }
+
+    // In front of the blocks it is drawn over them; it lets the mouse through to them.
+    if (sampleWaveform->hasSamples())
+        sampleWaveform->toFront (true);
+
+    resized();
+}
+
 //==============================================================================
 void ScoreView::wantsToEraseSection (SectionView* view, bool ask)
 {

@@ -19,8 +19,8 @@ class ProjectDataController;
     While a gesture lasts only the blocks' start fractions change; its release writes the new
     starts into the project's sections and reports them.
 
-    The timeline's rebuild fills sectionViewManager from the project; the video area makes the
-    blocks children, sets their starts, tempo and videoDuration. Message thread only.
+    The timeline's rebuild fills sectionViewManager from the project; the video area sets tempo
+    and videoDuration and then places the blocks. Message thread only.
 */
 class ScoreView : public juce::Component,
                   public SectionViewDelegate
@@ -35,6 +35,10 @@ public:
     /** Lays every block out from its start: each reaches the next block's start, the last the
         strip's right edge. */
     void resizeParts();
+
+    /** Makes every block a visible child at its section's start for tempo and videoDuration,
+        puts the composed music's waveform in front once it holds samples, and lays them out. */
+    void placeSections();
 
     //==============================================================================
     void wantsToEraseSection (SectionView* view, bool ask) override;

@@ -4,6 +4,8 @@
 #include "project/ProjectDataController.h"
 #include "ui/ColorProperties.h"
 
+#include <cmath>
+
 namespace
 {
 constexpr float barTickLength = 16.0f;
@@ -29,6 +31,11 @@ TimelineSlider::TimelineSlider (TimelineSliderDelegate* sliderDelegate, ProjectD
     scoreWaveform->waveform->setWaveformColour (ColorProperties::grey);
     scoreWaveform->label->setText ("Original audio", juce::dontSendNotification);
     scoreWaveform->label->setVisible (false);
+
+    // The play head repaints the whole timeline every frame; the strip and the waveform card are
+    // drawn again only when they change.
+    scoreView->setBufferedToImage (true);
+    scoreWaveform->setBufferedToImage (true);
 
     addAndMakeVisible (*scoreView);
     addAndMakeVisible (*scoreWaveform);
@@ -66,11 +73,11 @@ TimelineSlider::~TimelineSlider()
 //==============================================================================
 void TimelineSlider::paint (juce::Graphics& g)
 {
-    updateRuler();
-    g.setColour (ColorProperties::grey.withAlpha ((juce::uint8) 0xe6));
-    g.fillPath (barTicks);
-    g.setColour (ColorProperties::grey.withAlpha ((juce::uint8) 0x66));
-    g.fillPath (beatTicks);
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    updateRuler (scale);
+
+    if (ruler.isValid())
+        g.drawImageTransformed (ruler, juce::AffineTransform::scale (1.0f / scale));
 
     if (projectDataController != nullptr)
     {
@@ -80,23 +87,69 @@ void TimelineSlider::paint (juce::Graphics& g)
     }
 }
 
-void TimelineSlider::updateRuler()
+void TimelineSlider::updateRuler (float scale)
 {
-    if (rulerWidth == getWidth() && rulerTempo == tempo && rulerDuration == videoDuration)
+    if (rulerWidth == getWidth() && rulerScale == scale && rulerTempo == tempo && rulerDuration == videoDuration)
         return;
 
     rulerWidth = getWidth();
+    rulerScale = scale;
     rulerTempo = tempo;
     rulerDuration = videoDuration;
-    barTicks.clear();
-    beatTicks.clear();
 
-    // A 1-pixel tick stroked with butt ends is this rectangle; filling it spares a stroke per paint.
-    for (const auto& tick : TimelineMath::rulerTicks (tempo, videoDuration, rulerWidth))
+    const auto ticks = TimelineMath::rulerTicks (tempo, videoDuration, rulerWidth);
+    ruler = {};
+
+    if (ticks.empty())
+        return;
+
+    const auto height = rulerOffset + barTickLength;
+    ruler = juce::Image (juce::Image::ARGB, (int) std::ceil ((float) rulerWidth * scale), (int) std::ceil (height * scale), true, juce::SoftwareImageType());
+    juce::Graphics g (ruler);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    fillTicks (g, ticks, true, ColorProperties::grey.withAlpha ((juce::uint8) 0xe6));
+    fillTicks (g, ticks, false, ColorProperties::grey.withAlpha ((juce::uint8) 0x66));
+}
+
+void TimelineSlider::fillTicks (juce::Graphics& g, const std::vector<TimelineMath::RulerTick>& ticks, bool bars, juce::Colour colour) const
+{
+    // The framework sizes a path's coverage table by its clip and its busiest row: thousands of
+    // ticks in one path and one clip cost tens of megabytes per drawing. Stretches of ticks, each
+    // clipped to its own extent, keep the table small.
+    constexpr size_t ticksPerStretch = 256;
+    const auto length = bars ? barTickLength : beatTickLength;
+    juce::Path stretch;
+    size_t count = 0;
+    auto left = 0.0f, right = 0.0f;
+
+    const auto fillStretch = [&]
     {
-        auto& path = tick.isBar ? barTicks : beatTicks;
-        path.addRectangle (tick.x - 0.5f, rulerOffset, 1.0f, tick.isBar ? barTickLength : beatTickLength);
+        g.saveState();
+        g.reduceClipRegion (juce::Rectangle<float> (left, 0.0f, right - left, rulerOffset + length).getSmallestIntegerContainer());
+        g.fillPath (stretch);
+        g.restoreState();
+        stretch.clear();
+        count = 0;
+    };
+
+    g.setColour (colour);
+
+    for (const auto& tick : ticks)
+    {
+        if (tick.isBar != bars)
+            continue;
+
+        // A 1-pixel tick stroked with butt ends is this rectangle.
+        left = count == 0 ? tick.x - 0.5f : left;
+        right = tick.x + 0.5f;
+        stretch.addRectangle (tick.x - 0.5f, rulerOffset, 1.0f, length);
+
+        if (++count == ticksPerStretch)
+            fillStretch();
     }
+
+    if (count > 0)
+        fillStretch();
 }
 
 void TimelineSlider::showMuted (SpeakerButtonLookAndFeel& speaker, juce::Button& button, float gain)

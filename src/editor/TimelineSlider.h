@@ -3,6 +3,7 @@
 #include "editor/ScoreView.h"
 #include "editor/ScoreViewDelegate.h"
 #include "editor/Thumb.h"
+#include "editor/TimelineMath.h"
 #include "editor/TimelineSliderDelegate.h"
 #include "ui/ScoreWaveform.h"
 #include "ui/SpeakerButtonLookAndFeel.h"
@@ -17,8 +18,9 @@ class ProjectDataController;
     strip with the composed music's waveform, the waveform of the video's own sound, the
     play-head marker and the volume buttons of the two tracks, which show whether each is muted.
 
-    The ruler's ticks are kept between paints and rebuilt only when the width, the tempo or the
-    video's length changes: the play head repaints the timeline every frame.
+    The play head repaints the whole timeline every frame, and an hour's ruler has over ten
+    thousand ticks: the ruler is kept as a picture between paints and drawn again only when the
+    width, the tempo, the video's length or the display's scale changes.
 
     The transport bar gives it its look-and-feel and is its delegate; the video area sets tempo,
     videoDuration and the range. Message thread only.
@@ -79,12 +81,13 @@ public:
     float rulerOffset = 6.0f;
 
 private:
-    void updateRuler();
+    void updateRuler (float scale);
+    void fillTicks (juce::Graphics& g, const std::vector<TimelineMath::RulerTick>& ticks, bool bars, juce::Colour colour) const;
     void showMuted (SpeakerButtonLookAndFeel& speaker, juce::Button& button, float gain);
 
-    juce::Path barTicks;
-    juce::Path beatTicks;
+    juce::Image ruler;
     int rulerWidth = -1;
+    float rulerScale = 0.0f;
     double rulerTempo = 0.0;
     double rulerDuration = 0.0;
 

@@ -26,6 +26,9 @@ public:
     void setWaveformColour (juce::Colour newColour);
     juce::Colour getWaveformColour() const { return colour; }
 
+    /** Whether the last track loaded had any samples. */
+    bool hasSamples() const noexcept { return numSamples > 0; }
+
     /** Per bar, its magnitude (1 is full scale); as many as there are bars. */
     std::vector<float> getPeaks() const;
 

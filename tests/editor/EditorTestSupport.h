@@ -76,22 +76,12 @@ public:
     ProjectDataController controller{ packages };
 };
 
-/** What the video area's tempo update does to the strip: blocks become children at the starts
-    of their sections, the music's waveform (when it has samples) goes in front of them. */
+/** What the video area's tempo update does to the strip. */
 inline void placeSections (ScoreView& strip, double tempo, double videoDuration)
 {
     strip.tempo = tempo;
     strip.videoDuration = videoDuration;
-    const BeatGrid grid{ tempo, videoDuration };
-
-    for (auto& view : strip.sectionViewManager.views)
-    {
-        strip.addAndMakeVisible (*view);
-        view->startRatio = (float) grid.ratioOf (view->settings->timeMarker.scoreTime);
-    }
-
-    strip.sampleWaveform->toFront (true);
-    strip.resized();
+    strip.placeSections();
 }
 
 /** The same for the whole timeline: tempo, length and range, rebuilt blocks placed. */

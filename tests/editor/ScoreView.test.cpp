@@ -59,6 +59,7 @@ TEST_F (ScoreViewTest, BlocksReachFromTheirStartToTheNextAndKnowTheirPlace)
     EXPECT_TRUE (!view (1).isFirst && !view (1).isLast);
     EXPECT_TRUE (view (2).isLast && !view (2).isFirst);
     EXPECT_EQ (strip->sampleWaveform->getBounds(), juce::Rectangle<int> (0, 24, 1000, 60));
+    EXPECT_EQ (strip->getIndexOfChildComponent (strip->sampleWaveform.get()), 0) << "behind the blocks while it is empty";
 }
 
 TEST_F (ScoreViewTest, ReleasedBoundaryIsSnappedAndWrittenIntoTheSection)
@@ -188,6 +189,8 @@ TEST_F (ScoreViewTest, Gallery)
 
     strip->sampleWaveform->loadSamples (music.data(), music.size());
     placeSections (*strip, 120.0, 10.0);
+
+    EXPECT_EQ (strip->getIndexOfChildComponent (strip->sampleWaveform.get()), 5) << "over the blocks once it holds music";
 
     const auto image = galleryShot (*strip, "strip");
     EXPECT_TRUE (GuiTestSupport::pixelIs (image, 120, 12, SectionStyle::colourOf (Type::Start), 8));

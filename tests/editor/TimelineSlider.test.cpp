@@ -185,4 +185,8 @@ TEST_F (TimelineSliderTest, Gallery)
 
     const auto image = galleryShot (slider, "timeline");
     EXPECT_TRUE (GuiTestSupport::pixelIs (image, slider.thumb->getX() + 7, 100, ColorProperties::thumbColor)) << "the play-head line";
+
+    // An hour at 180 bpm: a beat every 0.11 pixel.
+    placeSections (slider, 180.0, 3600.0);
+    galleryShot (slider, "timeline_hour");
 }
