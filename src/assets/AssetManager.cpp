@@ -439,8 +439,9 @@ Package* AssetManager::findPackage (int packageId)
     if (packages == nullptr)
         return nullptr;
 
-    const auto found = std::find_if (packages->begin(), packages->end(), [packageId] (const Package& p) { return p.id == packageId; });
-    return found != packages->end() ? &*found : nullptr;
+    // A catalogue may list an id twice; the later record is the one restores and texts agree on.
+    const auto found = std::find_if (packages->rbegin(), packages->rend(), [packageId] (const Package& p) { return p.id == packageId; });
+    return found != packages->rend() ? &*found : nullptr;
 }
 
 Package* AssetManager::getCurrentPackage()

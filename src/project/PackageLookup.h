@@ -13,7 +13,7 @@ class PackageLookup
 public:
     virtual ~PackageLookup() = default;
 
-    /** The package with this id, or nullptr when the library has none. */
+    /** The package with this id (the last one when several share it), or nullptr when the library has none. */
     virtual Package* findPackage (int packageId) = 0;
 
     /** The package the music is composed with, or nullptr before one is chosen. */

@@ -257,6 +257,7 @@ TEST_F (AssetInventoryTest, samplesAreLinkedToEveryPackageOfTheirId)
     EXPECT_EQ (first.samples[0]->tempo, 101.0);
     EXPECT_EQ (first.instrumentSet, (std::unordered_set<std::string> { "kick", "Theme" }));
     EXPECT_EQ (manager.audioDataWrapper->samples[1]->tempo, 0.0);
+    EXPECT_EQ (manager.findPackage (1), &(*manager.packages)[1]) << "the last of the twins";
     EXPECT_EQ (manager.findPackage (2), &(*manager.packages)[2]);
     EXPECT_EQ (manager.findPackage (3), nullptr);
 
