@@ -1,22 +1,15 @@
 #include "ui/ExportPopUp.h"
 
 #include "ui/ColorProperties.h"
+#include "ui/KeyPressHelpers.h"
 #include "ui/ResourceIcon.h"
 
 namespace
 {
 constexpr int rowHeight = 70;
 
-bool isLetter (const juce::KeyPress& key, char letter)
-{
-    const auto code = key.getKeyCode();
-    return code >= 0 && code <= 255 && juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) code) == (juce::juce_wchar) letter;
-}
-
-int keyboardModifiers (const juce::KeyPress& key)
-{
-    return key.getModifiers().getRawFlags() & juce::ModifierKeys::allKeyboardModifiers;
-}
+using KeyPressHelpers::isLetter;
+using KeyPressHelpers::keyboardModifiers;
 } // namespace
 
 ExportPopUp::ExportPopUp (juce::String videoExtension)
@@ -34,7 +27,7 @@ ExportPopUp::ExportPopUp (juce::String videoExtension)
     audioSection.button->onClick = [this]
     { choose (onExportAudio); };
     cancelButton.onClick = [this]
-    { closeEnclosingBox(); };
+    { closeEnclosingCallOutBox(); };
 
     setWantsKeyboardFocus (true);
 
@@ -56,12 +49,6 @@ void ExportPopUp::choose (const std::function<void()>& callback)
         callback();
 }
 
-void ExportPopUp::closeEnclosingBox()
-{
-    if (auto* box = findParentComponentOfClass<juce::CallOutBox>())
-        box->exitModalState (0);
-}
-
 bool ExportPopUp::keyPressed (const juce::KeyPress& key)
 {
     const auto modifiers = keyboardModifiers (key);
@@ -80,7 +67,7 @@ bool ExportPopUp::keyPressed (const juce::KeyPress& key)
 
     if (modifiers == juce::ModifierKeys::commandModifier && isLetter (key, 'e'))
     {
-        closeEnclosingBox();
+        closeEnclosingCallOutBox();
         return true;
     }
 

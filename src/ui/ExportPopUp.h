@@ -30,7 +30,6 @@ public:
 
 private:
     void choose (const std::function<void()>& callback);
-    void closeEnclosingBox();
 
     juce::TextButton cancelButton;
     bool hasAnswered = false;

@@ -24,3 +24,9 @@ void PopUpBase::resized()
 {
     titleLabel->setBounds (0, 6, getWidth(), 40);
 }
+
+void PopUpBase::closeEnclosingCallOutBox()
+{
+    if (auto* box = findParentComponentOfClass<juce::CallOutBox>())
+        box->exitModalState (0);
+}

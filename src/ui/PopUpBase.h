@@ -38,6 +38,11 @@ public:
     std::function<void (int)> onClose;
 
 protected:
+    /** Ends the modal state of the call-out box showing the dialog, which closes it (result 0);
+        nothing when the dialog is not in one.
+    */
+    void closeEnclosingCallOutBox();
+
     std::unique_ptr<juce::Label> titleLabel;
 
 private:
