@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 #include <string>
 
 /**
@@ -13,4 +15,9 @@ struct UserData
     std::string email;
     std::string firstName;
     bool isSuperUser = false;
+    /** A super-user's Brand and Status selections in the Sound Universe browser, kept for the
+        run (never saved) so that the next browser starts from them; written only by the browser.
+    */
+    juce::StringArray brandFilter{};
+    juce::StringArray statusFilter{};
 };
