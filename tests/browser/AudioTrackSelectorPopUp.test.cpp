@@ -335,6 +335,12 @@ TEST_F (AudioTrackSelectorPopUpTest, TypingSearchesTheNamesAndTheCrossEmptiesThe
     EXPECT_EQ (popUp.searchEditor->getText(), "");
     EXPECT_EQ (count(), "7 Results");
     EXPECT_EQ (listed().size(), 7u);
+
+    // From the field back to the list with the mouse: the browser's keys work again.
+    click (*popUp.searchEditor);
+    mouse->click (row (1)->rowButton, { 300, 40 });
+    press (returnKey);
+    EXPECT_EQ (host->takeCalls(), (Calls { "played:alpha Waves", "selected:alpha Waves", "destroyed" }));
 }
 
 TEST_F (AudioTrackSelectorPopUpTest, ReturnAfterFilteringNeverChoosesAHiddenPackage)
