@@ -8,14 +8,19 @@ function (melodrift_add_library name)
     target_link_libraries (${name} PUBLIC melodrift_juce ${ARG_LINK})
 endfunction ()
 
-# melodrift_add_test_suite (NAME LABEL label SOURCES ... [LINK ...])
+# melodrift_add_test_suite (NAME LABEL label [SERIAL] SOURCES ... [LINK ...])
 #   A GoogleTest executable whose cases become ctest entries carrying the label
-#   (unit: headless; gui: needs the X display; e2e: whole flows).
+#   (unit: headless; gui: needs the X display; e2e: whole flows). SERIAL cases run while no
+#   other test runs: for windows that must keep the keyboard focus of the shared display.
 function (melodrift_add_test_suite name)
-    cmake_parse_arguments (ARG "" "LABEL" "SOURCES;LINK" ${ARGN})
+    cmake_parse_arguments (ARG "SERIAL" "LABEL" "SOURCES;LINK" ${ARGN})
     add_executable (${name} ${ARG_SOURCES})
     target_link_libraries (${name} PRIVATE melodrift_test_support GTest::gtest_main GTest::gmock ${ARG_LINK})
+    set (serial FALSE)
+    if (ARG_SERIAL)
+        set (serial TRUE)
+    endif ()
     gtest_discover_tests (${name}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300)
+        PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300 RUN_SERIAL ${serial})
 endfunction ()
