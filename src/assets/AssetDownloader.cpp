@@ -152,7 +152,11 @@ int AssetDownloader::countFinishedPacks() const
 //==============================================================================
 void AssetDownloader::startDownloads()
 {
-    initErrors.clear();
+    {
+        const std::lock_guard<std::mutex> guard (errorsLock);
+        initErrors.clear();
+    }
+
     totalTasks = static_cast<int> (queue.size());
     startNextDownloadTask();
 }
@@ -178,7 +182,33 @@ void AssetDownloader::startNextDownloadTask()
     if (assetManager.delegate != nullptr)
         assetManager.delegate->notifyAssetStatus (AssetStatus::DownloadingAssets, 1.0);
 
-    assetManager.didDownloadSamples (initErrors);
+    assetManager.didDownloadSamples (getInitErrors());
+}
+
+bool AssetDownloader::cancelPendingDownloads()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    const auto wasUnderWay = ! queue.empty();
+
+    // Stopped in place, newest first, before anything is freed: a download thread that is still
+    // finishing reads its own record.
+    for (auto record = queue.rbegin(); record != queue.rend(); ++record)
+        if ((*record)->task != nullptr)
+            (*record)->task->cancel();
+
+    queue.clear();
+    queueLength = 0;
+
+    alive->store (false);
+    alive = std::make_shared<std::atomic<bool>> (true);
+    return wasUnderWay;
+}
+
+std::vector<InitError> AssetDownloader::getInitErrors() const
+{
+    const std::lock_guard<std::mutex> guard (errorsLock);
+    return initErrors;
 }
 
 void AssetDownloader::recordError (const SampleDownloadTask& record, int httpCode)
@@ -189,6 +219,7 @@ void AssetDownloader::recordError (const SampleDownloadTask& record, int httpCod
         return;
 
     const auto [packId, packName] = idAndNameOf (record.pack);
+    const std::lock_guard<std::mutex> guard (errorsLock);
     initErrors.push_back ({ fileName, httpCode, packId, packName });
 }
 

@@ -50,6 +50,18 @@ public:
     /** Starts the download of the back of the queue, or ends the pass when it is empty. */
     void startNextDownloadTask();
 
+    /**
+        Drops the rest of the pass: every queued download, the running one included, whose
+        partial file goes with it. Nothing of the pass is reported or handed on afterwards, and a
+        step to the next file that was already posted does nothing. Message thread, not while
+        AssetManager::downloadAssets is queueing.
+        @returns whether a pass was under way, i.e. it had not yet handed on its failures.
+    */
+    bool cancelPendingDownloads();
+
+    /** The failures of the current pass so far. */
+    std::vector<InitError> getInitErrors() const;
+
     /** Files of the pack still queued or being fetched; packKind 0 is a Package, 1 an FXPack. */
     int getRemaining (int packKind, int packId) const;
 
@@ -100,6 +112,7 @@ private:
     mutable std::mutex remainingLock;
     std::map<PackKey, int> remainingPerPack;
 
+    mutable std::mutex errorsLock;
     std::vector<InitError> initErrors;
     int totalTasks = 0;
 

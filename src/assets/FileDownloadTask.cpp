@@ -50,10 +50,15 @@ FileDownloadTask::FileDownloadTask (const juce::URL& urlToFetch, const juce::Fil
 
 FileDownloadTask::~FileDownloadTask()
 {
-    signalThreadShouldExit();
-    waitForThreadToExit (-1);
+    cancel();
     output.reset();
     AssetFileName::deleteStaleFile (partial);
+}
+
+void FileDownloadTask::cancel()
+{
+    signalThreadShouldExit();
+    waitForThreadToExit (-1);
 }
 
 juce::File FileDownloadTask::partialFileFor (const juce::File& target)

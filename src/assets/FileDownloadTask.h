@@ -41,6 +41,10 @@ public:
     /** Starts the transfer; false when its thread cannot start. */
     bool begin();
 
+    /** Stops the transfer and waits for its thread: nothing is reported once this returns. The
+        partial file stays until the task goes. */
+    void cancel();
+
     ~FileDownloadTask() override;
 
     /** The HTTP status once known; 0 when no answer came. Read it in or after finished. */

@@ -251,6 +251,74 @@ TEST_F (AssetDownloaderTest, theQueueIsFetchedNewestFirstWithEachAudioFileBefore
     EXPECT_TRUE (delegate.getErrors().empty());
 }
 
+TEST_F (AssetDownloaderTest, aCancelledPassReportsNothingMoreStartsNothingAndKeepsItsFailures)
+{
+    // The FX sample is fetched first and fails; the package sample after it never ends.
+    const auto failing = assetsFolder().getChildFile ("FX_900/fx_riser.wav");
+    const auto stalled = assetsFolder().getChildFile ("101/A_drums_kick_1.wav");
+    const auto partial = FileDownloadTask::partialFileFor (stalled);
+    manager.downloader->timeoutMs = 30000;
+
+    struct Case
+    {
+        const char* when;
+        bool duringTheTransfer;
+    };
+
+    const Case cases[] = { { "the step to the next file is already posted", false }, { "the next file is arriving", true } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.when);
+        copyWholeUniverse();
+        ASSERT_TRUE (failing.deleteFile() && stalled.deleteFile());
+        standIn.setFileFault ("FX_900/fx_riser.wav", Fault::notFound);
+        standIn.setFileFault ("101/A_drums_kick_1.wav", Fault::stalled);
+        standIn.clearRecord();
+
+        RecordingSyncDelegate reports;
+        AssetManager assets { assetsFolder().getFullPathName().toStdString(), &server, alert };
+        assets.delegate = &reports;
+        assets.downloader->timeoutMs = 30000;
+        ASSERT_TRUE (runInventory (assets).needsDownload);
+        assets.downloadAssets();
+        auto& downloader = *assets.downloader;
+
+        if (c.duringTheTransfer)
+        {
+            for (int round = 0; round < 3000 && partial.getSize() == 0; ++round)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        }
+        else
+        {
+            // Without turning the message loop, the failed file's step onwards stays queued.
+            for (int round = 0; round < 3000 && downloader.getInitErrors().empty(); ++round)
+                juce::Thread::sleep (5);
+        }
+
+        const auto reportsBefore = reports.getStatuses().size();
+        ASSERT_TRUE (downloader.cancelPendingDownloads());
+
+        EXPECT_FALSE (partial.exists());
+        for (int round = 0; round < 20; ++round)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+        EXPECT_EQ (reports.getStatuses().size(), reportsBefore);
+        EXPECT_EQ (reports.readyCalls, 0);
+        EXPECT_EQ (standIn.countRequests ("files/101/A_drums_kick_1.wav"), c.duringTheTransfer ? 1 : 0);
+        EXPECT_FALSE (stalled.exists());
+        EXPECT_TRUE (partialFiles().isEmpty());
+
+        const auto errors = downloader.getInitErrors();
+        ASSERT_EQ (errors.size(), 1u);
+        EXPECT_EQ (errors[0].fileName, "fx_riser.wav");
+        EXPECT_EQ (errors[0].httpCode, 404);
+
+        EXPECT_FALSE (downloader.cancelPendingDownloads()); // nothing left to drop
+        standIn.clearFaults();
+    }
+}
+
 namespace
 {
 /** Records the speed reports of a downloader. */
