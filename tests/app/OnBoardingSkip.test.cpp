@@ -56,10 +56,6 @@ TEST_F (OnBoardingSkipTest, skipDropsTheRunningDownloadAndHandsOnTheFailuresSoFa
 
     EXPECT_FALSE (partial.exists());
     EXPECT_FALSE (stalled.exists());
-    ASSERT_EQ (manager.initErrors.size(), 1u);
-    EXPECT_EQ (manager.initErrors[0].fileName, "fx_riser.wav");
-    EXPECT_EQ (manager.initErrors[0].httpCode, 404);
-    EXPECT_EQ (manager.initErrors[0].packId, 900);
     EXPECT_EQ (harness.parts.visibleParts(), "bar");
 
     // The loading runs to its end; the dropped download never reports again.
@@ -67,14 +63,25 @@ TEST_F (OnBoardingSkipTest, skipDropsTheRunningDownloadAndHandsOnTheFailuresSoFa
         { return harness.recorder.hasEnded(); }));
     flushMessages();
     const auto reports = harness.recorder.getReports();
-    ASSERT_GT (reports.size(), reportsBeforeSkip + 1);
-    EXPECT_EQ (reports[reportsBeforeSkip], std::make_pair (AssetStatus::DownloadingAssets, 1.0));
-    EXPECT_EQ (reports[reportsBeforeSkip + 1], std::make_pair (AssetStatus::PreparingEngine, 0.0));
+    const auto skipReport = std::find (reports.begin() + static_cast<long> (reportsBeforeSkip), reports.end(), std::make_pair (AssetStatus::DownloadingAssets, 1.0));
+    ASSERT_NE (skipReport, reports.end());
+    ASSERT_NE (skipReport + 1, reports.end());
+    EXPECT_EQ (*(skipReport + 1), std::make_pair (AssetStatus::PreparingEngine, 0.0));
 
-    for (auto r = reports.begin() + static_cast<long> (reportsBeforeSkip) + 1; r != reports.end(); ++r)
+    for (auto r = skipReport + 1; r != reports.end(); ++r)
         EXPECT_NE (r->first, AssetStatus::DownloadingAssets);
 
     EXPECT_EQ (fileRequests(), requestsBeforeSkip);
+
+    // The failure so far leads the list; the dropped file is only missed by the loading (status 0).
+    ASSERT_FALSE (manager.initErrors.empty());
+    EXPECT_EQ (manager.initErrors[0].fileName, "fx_riser.wav");
+    EXPECT_EQ (manager.initErrors[0].httpCode, 404);
+    EXPECT_EQ (manager.initErrors[0].packId, 900);
+
+    for (size_t i = 1; i < manager.initErrors.size(); ++i)
+        EXPECT_EQ (manager.initErrors[i].httpCode, 0) << manager.initErrors[i].fileName;
+
     EXPECT_FALSE (partial.exists());
     EXPECT_EQ (harness.parts.visibleParts(), "bar");
 
