@@ -191,7 +191,9 @@ void LoginPage::handleLoginResult (Server::LoginState state)
     switch (state)
     {
         case Server::LoginState::LoggedIn:
-            delegate->onLogin();
+            if (delegate != nullptr)
+                delegate->onLogin();
+
             errorLabel->setText ({}, juce::dontSendNotification);
             break;
         case Server::LoginState::WrongCredentials:
