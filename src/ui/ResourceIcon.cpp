@@ -23,3 +23,11 @@ juce::Image ResourceIcon::getImage (const char* resourceName)
 
     return juce::ImageCache::getFromMemory (data, size);
 }
+
+void ResourceIcon::setDrawnButtonImage (juce::DrawableButton& button, const char* resourceName)
+{
+    juce::DrawableImage image;
+    image.setImage (getImage (resourceName));
+    button.setImages (&image);
+    button.getNormalImage()->setVisible (false);
+}

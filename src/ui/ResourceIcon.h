@@ -15,4 +15,10 @@ struct ResourceIcon
 
     /** The named PNG resource through the framework's image cache; invalid when there is none. */
     static juce::Image getImage (const char* resourceName);
+
+    /** Makes the named PNG resource the button's normal image for a look-and-feel that draws it
+        beside the button's text (CustomLookAndFeel): the button's own child copy of the image,
+        which would draw it a second time, is hidden.
+    */
+    static void setDrawnButtonImage (juce::DrawableButton& button, const char* resourceName);
 };

@@ -31,24 +31,13 @@ ContextTexts textsFor (SaveQuitPopUp::UnsavedChangeContext context)
             return { "Would you like to save your changes before leaving ?", "Save and quit", "Quit without saving" };
     }
 }
-
-void setNormalImage (juce::DrawableButton& button, const char* resourceName)
-{
-    juce::DrawableImage image;
-    image.setImage (ResourceIcon::getImage (resourceName));
-    button.setImages (&image);
-
-    // The look-and-feel draws the icon beside the text; the button's own copy of the image would
-    // draw it a second time, at another opacity.
-    button.getNormalImage()->setVisible (false);
-}
 } // namespace
 
 SaveQuitPopUp::SaveQuitPopUp (UnsavedChangeContext context)
     : AlertPopUp (PopUpType::YesNoCancelBox, {}, "Unsaved changes", "Save and quit", "Cancel", "Quit without saving")
 {
-    setNormalImage (*firstButton, "check_png");
-    setNormalImage (*thirdButton, "cross_png");
+    ResourceIcon::setDrawnButtonImage (*firstButton, "check_png");
+    ResourceIcon::setDrawnButtonImage (*thirdButton, "cross_png");
 
     const auto texts = textsFor (context);
     firstButton->setButtonText (texts.save);
