@@ -1,5 +1,6 @@
 #include "engine/AudioFile.h"
 
+#include "engine/LoudnessMath.h"
 #include "tables/JsonNesting.h"
 #include "tables/JsonValue.h"
 
@@ -74,6 +75,10 @@ Analytics readAnalytics (const juce::String& text)
     result.rmsDb = getValue<double> (json, "rms_db");
     result.peakDb = getValue<double> (json, "peak_db");
     result.lufs = getValue<double> (json, "lufs");
+
+    if (! isUsableLoudness (result.lufs))
+        throw nlohmann::json::out_of_range::create (406, "the loudness " + std::to_string (result.lufs) + " is out of range", &json);
+
     return result;
 }
 } // namespace

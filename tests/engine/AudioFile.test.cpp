@@ -69,6 +69,12 @@ TEST (AudioFile, readsAnalyticsFilesGoodAndBad)
         { "{\"lufs\": -1,", { false, 0, 0, {}, 0, 0, 0, 0 } },
         { "{/* c */ \"lufs\": -1}", { false, 0, 0, {}, 0, 0, 0, 0 } },
         { R"({"lufs":"x"})", { false, 0, 0, {}, 0, 0, 0, 0 } },
+        // A loudness whose power overflows would make every sum with it infinite.
+        { R"({"lufs":1e308,"rms_db":-3})", { false, 0, 0, {}, 0, 0, 0, 0 } },
+        { R"({"lufs":1e400})", { false, 0, 0, {}, 0, 0, 0, 0 } },
+        { R"({"lufs":3083})", { false, 0, 0, {}, 0, 0, 0, 0 } },
+        { R"({"lufs":3000})", { true, 0, 0, {}, 0, 0, 0, 3000 } },
+        { R"({"lufs":-1e308})", { true, 0, 0, {}, 0, 0, 0, -1e308 } },
         { R"({"lufs":-3,"pitch_curve":[[null,1]]})", { false, 0, 0, {}, 0, 0, 0, 0 } },
         { R"({"lufs":-3,"mfcc_curve":[)" + mfccFrame (13) + R"(,[0,1,2,3,4,5,6,7,8,9,10,11,12,"x"]]})", { false, 0, 0, {}, 0, 0, 0, 0 } },
         { R"({"lufs":-3,"notes":)" + std::string (100000, '[') + std::string (100000, ']') + "}", { false, 0, 0, {}, 0, 0, 0, 0 } },

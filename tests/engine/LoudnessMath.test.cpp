@@ -22,6 +22,8 @@ TEST (LoudnessMath, combinesLoopsAsPowersWithNothingAsMinusInfinity)
         { { -10.0, -10.0 }, 10.0 * std::log10 (0.2) },
         { { -12.0, -12.0 }, 10.0 * std::log10 (2.0 * std::pow (10.0, -1.2)) },
         { { -12.0, minusInfinity }, -12.0 },
+        // Powers near the largest double: their sum overflows, the combination must not.
+        { { 3082.0, 3082.0 }, 3082.0 + 10.0 * std::log10 (2.0) },
     };
 
     for (const auto& c : cases)

@@ -1,4 +1,5 @@
 #include "SampleBank.h"
+#include "TemporaryFolder.h"
 #include "engine/Package.h"
 #include "engine/PartLufsAnalyzer.h"
 
@@ -113,4 +114,32 @@ TEST (PartLufsAnalyzer, packageHandsOutTheLoudAndQuietEndNamesInRankingOrder)
     EXPECT_EQ (package.getBottomPartNames (10), (Names { "P0", "P1", "P2", "P3" }));
     EXPECT_TRUE (package.getTopPartNames (0).empty());
     EXPECT_TRUE (package.getBottomPartNames (0).empty());
+}
+
+TEST (PartLufsAnalyzer, aLoudnessFileBeyondWhatPowersHoldRanksAsNoAnalytics)
+{
+    TemporaryFolder folder;
+    SampleBank bank;
+    int count = 0;
+
+    const auto measured = [&] (const std::string& part, const char* analytics)
+    {
+        auto* loop = bank.loop (LoopSubType::Chords, SampleBank::noAnalytics, { part }, "loop" + std::to_string (++count));
+        const auto file = folder.getChildFile (loop->name + ".wav");
+        loop->path = file.getFullPathName().toStdString();
+        file.withFileExtension ("json").replaceWithText (analytics);
+        testing::internal::CaptureStderr();
+        loop->loadAnalytics();
+        testing::internal::GetCapturedStderr();
+        return loop;
+    };
+
+    const auto samples = listOf ({ measured ("X", R"({"lufs":1e308})"), measured ("X", R"({"lufs":-20})"), measured ("Y", R"({"lufs":-10})") });
+    const auto rankings = PartLufsAnalyzer::computeRankings (samples);
+
+    ASSERT_EQ (rankings.size(), 2u);
+    EXPECT_EQ (rankings[0].partName, "Y");
+    EXPECT_EQ (rankings[1].partName, "X");
+    EXPECT_DOUBLE_EQ (rankings[1].lufs, -20.0);
+    EXPECT_EQ (rankings[1].loopCount, 1);
 }
