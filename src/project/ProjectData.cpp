@@ -7,6 +7,7 @@
 #include "project/UniqueIdCounter.h"
 #include "tables/PartDescriptors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -33,9 +34,11 @@ int32_t readCount (json& value)
     return static_cast<int32_t> (Reader::readWholeNumber (value, 0, maxCount));
 }
 
-float readGain (json& value)
+// An event's gain only weighs it against the others (the music is normalised once mixed), so
+// it may pass 0 dB; the bounds only keep the arithmetic finite.
+float readEventGain (json& value)
 {
-    return TrackSettings::boundedGain (Reader::readNumber (value));
+    return static_cast<float> (std::clamp (Reader::readNumber (value), -100.0, 24.0));
 }
 
 ScoreTime readPosition (json& value)
@@ -93,7 +96,7 @@ bool readEvent (json& element, const SampleResolver& samples, ScoreEvent& event)
     event.start = readPosition (Reader::member (element, "start"));
     event.length = readPosition (Reader::member (element, "length"));
     event.fadeOutTime = readPosition (Reader::member (element, "fadeOutTime"));
-    event.gainRectifier = element.contains ("gainRectifier") ? readGain (element["gainRectifier"]) : 0.0f;
+    event.gainRectifier = element.contains ("gainRectifier") ? readEventGain (element["gainRectifier"]) : 0.0f;
     event.audioFile = samples.findEventSample (readId (Reader::member (element, "audioFileId")));
     return event.audioFile != nullptr;
 }
@@ -251,8 +254,11 @@ ProjectData ProjectData::fromJson (nlohmann::json data, PackageLookup& assets)
 {
     ProjectData document { WithoutSections() };
 
+    // One stable sort at the end orders them as adding them one by one would, in n log n.
     for (auto& element : Reader::readList (data, "sections", maxSections))
-        document.sections.add (readSection (element));
+        document.sections.list.push_back (readSection (element));
+
+    document.sections.sort();
 
     document.videoUrl = readVideoUrl (Reader::member (data, "videoUrl"));
     document.packageId = readId (Reader::member (data, "packageId"));

@@ -13,9 +13,12 @@
 */
 struct TrackSettings
 {
-    /** The lowest and highest gain a project file may ask for; values beyond are brought inside. */
-    static constexpr float minimumGain = -100.0f;
-    static constexpr float maximumGain = 24.0f;
+    /**
+        The range of the volume control, and so of a gain a project file may ask for: values
+        beyond are brought inside, so a file can never lift the music above full scale.
+    */
+    static constexpr float minimumGain = -60.0f;
+    static constexpr float maximumGain = 0.0f;
 
     TrackSettings() = default;
     explicit TrackSettings (float gainInDecibels) noexcept : gain (gainInDecibels) {}

@@ -215,9 +215,40 @@ TEST (ProjectDataJson, readingResolvesSamplesAndFillsDefaults)
             [] (json& d) { d["scoreTrackSettings"]["gain"] = 1e30; d["sourceTrackSettings"]["gain"] = -1e30; d["score"]["events"][0]["gainRectifier"] = 500; },
             [] (const ProjectData& p, FakePackageLookup&)
             {
-                EXPECT_EQ (p.scoreTrackSettings.gain.load(), TrackSettings::maximumGain);
-                EXPECT_EQ (p.sourceTrackSettings.gain.load(), TrackSettings::minimumGain);
-                EXPECT_EQ (p.score.events[0].gainRectifier, TrackSettings::maximumGain);
+                EXPECT_EQ (p.scoreTrackSettings.gain.load(), 0.0f);
+                EXPECT_EQ (p.sourceTrackSettings.gain.load(), -60.0f);
+                EXPECT_EQ (p.score.events[0].gainRectifier, 24.0f);
+            } },
+        { "track gains stay within the volume control's range, which never lifts the music above full scale",
+            [] (json& d) { d["scoreTrackSettings"]["gain"] = 24; d["sourceTrackSettings"]["gain"] = -100; d["score"]["events"][0]["gainRectifier"] = -100; },
+            [] (const ProjectData& p, FakePackageLookup&)
+            {
+                EXPECT_EQ (p.scoreTrackSettings.gain.load(), 0.0f);
+                EXPECT_EQ (p.sourceTrackSettings.gain.load(), -60.0f);
+                EXPECT_EQ (p.score.events[0].gainRectifier, -100.0f);
+            } },
+        { "gains inside the range are kept",
+            [] (json& d) { d["scoreTrackSettings"]["gain"] = -0.5; d["sourceTrackSettings"]["gain"] = -59.5; d["score"]["events"][0]["gainRectifier"] = 6; },
+            [] (const ProjectData& p, FakePackageLookup&)
+            {
+                EXPECT_EQ (p.scoreTrackSettings.gain.load(), -0.5f);
+                EXPECT_EQ (p.sourceTrackSettings.gain.load(), -59.5f);
+                EXPECT_EQ (p.score.events[0].gainRectifier, 6.0f);
+            } },
+        { "sections come in the order of their starts, equal starts in the file's order",
+            [] (json& d)
+            {
+                const auto section = [] (const char* type, const char* time) { return json { { "timeMarker", { { "type", type }, { "scoreTime", time }, { "usesTheme", false } } } }; };
+                d["sections"] = { section ("Climax", "2.0"), section ("Start", ""), section ("Build Up", "2.0"), section ("Build Down", "1.3") };
+            },
+            [] (const ProjectData& p, FakePackageLookup&)
+            {
+                std::vector<ScorePartType> types;
+                for (const auto& section : p.sections.list)
+                    types.push_back (section->timeMarker.type);
+
+                EXPECT_EQ (types, (std::vector { ScorePartType::Start, ScorePartType::BuildDown, ScorePartType::Climax, ScorePartType::BuildUp }));
+                EXPECT_EQ (p.score.parts[0].timeMarker.type, ScorePartType::Start);
             } },
         { "no sections, no score",
             [] (json& d) { d.erase ("sections"); d.erase ("score"); },
