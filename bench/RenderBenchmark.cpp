@@ -4,19 +4,15 @@
 //
 // usage: render_benchmark [--universe <folder>]   (default: a fresh one in the temporary folder)
 
-#include "BenchmarkTiming.h"
 #include "DemoUniverseLibrary.h"
+#include "RenderBenchSupport.h"
 #include "engine/AudioKernel.h"
 #include "engine/Score.h"
-#include "project/PackageLookup.h"
 #include "project/TrackSettings.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <iostream>
 #include <set>
-#include <unistd.h>
 
 namespace
 {
@@ -25,72 +21,7 @@ constexpr size_t channels = 2;
 constexpr double seconds = 180.0;
 constexpr int warmRuns = 5;
 
-using Clock = std::chrono::steady_clock;
-
-/** The renderer writes its normalisation factor to standard output; keep the results readable. */
-class QuietStdout
-{
-public:
-    QuietStdout() : saved (dup (STDOUT_FILENO))
-    {
-        std::fflush (stdout);
-        std::cout.flush();
-        const auto null = std::fopen ("/dev/null", "w");
-        dup2 (fileno (null), STDOUT_FILENO);
-        std::fclose (null);
-    }
-
-    ~QuietStdout()
-    {
-        std::cout.flush();
-        std::fflush (stdout);
-        dup2 (saved, STDOUT_FILENO);
-        close (saved);
-    }
-
-private:
-    int saved;
-};
-
-/** Single-thread bandwidth of a[i] += b[i] over two 64 MB arrays (two reads and a write per element), best of five. */
-double measureBandwidth()
-{
-    const size_t count = (64u << 20) / sizeof (float);
-    std::vector<float> a (count, 1.0f), b (count, 0.5f);
-    double best = 1.0e30;
-
-    for (int run = 0; run < 5; ++run)
-        best = std::min (best, timeSeconds ([&]
-                                            {
-                                                for (size_t i = 0; i < count; ++i)
-                                                    a[i] += b[i];
-                                            }));
-
-    volatile float keep = a[count / 2];
-    (void) keep;
-    return 3.0 * static_cast<double> (count * sizeof (float)) / best;
-}
-
-/**
-    The bytes the render moves in its own design: per played event sample and channel the source
-    read, the stretched copy written and read, and track 0 read and written (20 bytes); per song
-    sample and channel the two tracks zeroed, and track 0 read for its peak and read and written
-    to scale it (20 bytes).
-*/
-double renderBytes (const Score& score, double bpm)
-{
-    const auto framesPerBeat = 60.0 / bpm * sampleRate;
-    const auto songFrames = seconds * sampleRate;
-    double eventFrames = 0.0;
-
-    for (const auto& event : score.events)
-    {
-        const auto start = event.start.inBeats() * framesPerBeat;
-        eventFrames += std::max (0.0, std::min (event.length.inBeats() * framesPerBeat, songFrames - start));
-    }
-
-    return (eventFrames * 20.0 + songFrames * 20.0) * static_cast<double> (channels);
-}
+using namespace RenderBenchSupport;
 
 /** ffmpeg decoding every file to raw float in one process, or a negative time when it cannot run. */
 double timeFfmpeg (const std::set<std::string>& paths)
@@ -118,14 +49,6 @@ double timeFfmpeg (const std::set<std::string>& paths)
     return process.getExitCode() == 0 ? elapsed : -1.0;
 }
 
-struct CurrentPackage : PackageLookup
-{
-    Package* findPackage (int) override { return current; }
-    Package* getCurrentPackage() override { return current; }
-    void setCurrentPackage (Package* package) override { current = package; }
-    Package* current = nullptr;
-};
-
 std::vector<TimeMarker> threeMinuteSections()
 {
     const std::pair<ScorePartType, int32_t> layout[] = {
@@ -148,10 +71,6 @@ std::vector<TimeMarker> threeMinuteSections()
     return markers;
 }
 
-void print (const char* name, double value)
-{
-    std::cout << name << "=" << value << "\n";
-}
 } // namespace
 
 int main (int argc, char** argv)
@@ -197,7 +116,7 @@ int main (int argc, char** argv)
 
     const auto warmRender = median (warm);
     const auto bandwidth = measureBandwidth();
-    const auto bytes = renderBytes (score, assets.current->tempo);
+    const auto bytes = renderBytes (score, { static_cast<double> (assets.current->tempo), sampleRate, seconds, channels });
     const auto bound = bytes / bandwidth;
     const auto decode = cold - warmRender;
     const auto ffmpeg = timeFfmpeg (decodedPaths);

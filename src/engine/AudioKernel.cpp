@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace
 {
@@ -135,37 +137,41 @@ void AudioKernel::syncParts (Song& song, Package* package, std::vector<TimeMarke
     controller.setLoopLufsRange (candidates);
     auto& parts = controller.score->parts;
 
+    // Parts found by id through a table, so that a long section list costs linear time.
+    std::unordered_map<int64_t, std::vector<size_t>> partsById;
+
+    for (size_t i = 0; i < parts.size(); ++i)
+        partsById[parts[i].timeMarker.uniqueId].push_back (i);
+
     for (const auto& marker : markers)
     {
-        bool found = false;
+        auto& same = partsById[marker.uniqueId];
 
-        for (auto& part : parts)
+        for (const auto i : same)
         {
-            if (part.timeMarker.uniqueId != marker.uniqueId)
-                continue;
-
-            part.timeMarker.type = marker.type;
-            part.timeMarker.scoreTime = marker.scoreTime;
-            part.timeMarker.usesTheme = marker.usesTheme;
-            part.timeMarker.allowedParts = marker.allowedParts;
-            found = true;
+            auto& timeMarker = parts[i].timeMarker;
+            timeMarker.type = marker.type;
+            timeMarker.scoreTime = marker.scoreTime;
+            timeMarker.usesTheme = marker.usesTheme;
+            timeMarker.allowedParts = marker.allowedParts;
         }
 
-        if (! found)
+        if (same.empty())
         {
             ScorePart part (marker);
             controller.makePart (&part, candidates, true, {});
+            same.push_back (parts.size());
             parts.push_back (std::move (part));
         }
     }
 
+    std::unordered_set<int64_t> kept;
+
+    for (const auto& marker : markers)
+        kept.insert (marker.uniqueId);
+
     parts.erase (std::remove_if (parts.begin(), parts.end(),
-                                 [&] (const ScorePart& part)
-                                 {
-                                     return std::none_of (markers.begin(), markers.end(),
-                                                          [&] (const TimeMarker& marker)
-                                                          { return marker.uniqueId == part.timeMarker.uniqueId; });
-                                 }),
+                                 [&] (const ScorePart& part) { return kept.count (part.timeMarker.uniqueId) == 0; }),
                  parts.end());
 
     std::stable_sort (parts.begin(), parts.end(), compareParts);

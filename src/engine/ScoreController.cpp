@@ -61,13 +61,15 @@ Neighbours findNeighbours (Score* score, ScorePart& part)
     if (score == nullptr || score->parts.empty())
         return {};
 
+    // Found by address, in constant time: composing every section stays linear.
     auto& parts = score->parts;
-    const auto found = std::find_if (parts.begin(), parts.end(), [&part] (const ScorePart& p) { return &p == &part; });
+    const std::less<const ScorePart*> before;
+    const auto* first = parts.data();
 
-    if (found == parts.end())
+    if (before (&part, first) || ! before (&part, first + parts.size()))
         return { parts.back().currentPartName, {} };
 
-    const auto index = static_cast<size_t> (found - parts.begin());
+    const auto index = static_cast<size_t> (&part - first);
     part.isLastPart = index + 1 == parts.size();
 
     return { index > 0 ? parts[index - 1].currentPartName : std::string(),

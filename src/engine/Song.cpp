@@ -115,7 +115,6 @@ void Song::init (size_t numChannelsToUse, double sampleRateToUse, Package* packa
     for (auto& track : tracks)
         track->setFormat (numChannels, sampleRate);
 
-    stretchBuffer.resize (numChannels);
     package = packageToUse;
     samples.clear();
 
@@ -265,8 +264,11 @@ void Song::fillBuffers (HistoryEvent event)
         const auto& events = scoreController->score->events;
         auto& index = scoreController->eventIndex;
 
-        for (; index >= 0 && static_cast<size_t> (index) < events.size(); ++index)
-            renderEvent (events[static_cast<size_t> (index)]);
+        if (index >= 0 && static_cast<size_t> (index) < events.size())
+        {
+            renderEvents (events, static_cast<size_t> (index));
+            index = static_cast<int32_t> (events.size());
+        }
 
         normalise();
         applyFinalFade();
@@ -275,23 +277,65 @@ void Song::fillBuffers (HistoryEvent event)
     report (0, event);
 }
 
-void Song::renderEvent (const ScoreEvent& event)
+// Every sample is decoded and stretched once per render, however many events play it; the
+// events are then mixed in their order, so the sums are those of one event after the other.
+void Song::renderEvents (const std::vector<ScoreEvent>& events, size_t first)
+{
+    stretchesInUse = 0;
+    stretchOfFile.clear();
+    spans.clear();
+
+    for (auto i = first; i < events.size(); ++i)
+        if (const auto span = planEvent (events[i]))
+            spans.push_back (*span);
+
+    for (size_t i = 0; i < stretchesInUse; ++i)
+        computeStretch (stretches[i]);
+
+    for (const auto& span : spans)
+        mixEvent (span);
+}
+
+/** The stretch of a decodable sample, made on its first event of the render. */
+std::optional<size_t> Song::findStretch (AudioFile& file)
+{
+    const auto known = stretchOfFile.find (&file);
+
+    if (known != stretchOfFile.end())
+        return known->second;
+
+    auto& entry = stretchOfFile[&file];
+
+    if (! decodeOnFirstUse (file))
+        return entry;
+
+    const auto& audio = file.buffer;
+
+    if (audio.numChannels == 0 || audio.length == 0 || ! (file.sampleRate > 0.0))
+        return entry;
+
+    if (stretchesInUse == stretches.size())
+        stretches.emplace_back();
+
+    auto& stretch = stretches[stretchesInUse];
+    const auto ratio = bpm / (file.tempo > 0.0 ? file.tempo : bpm);
+    stretch.file = &file;
+    stretch.fullLength = static_cast<size_t> (std::floor (static_cast<double> (audio.length) * sampleRate / file.sampleRate / ratio));
+    stretch.step = static_cast<float> (ratio) * static_cast<float> (file.sampleRate / sampleRate);
+    stretch.length = 0;
+    entry = stretchesInUse++;
+    return entry;
+}
+
+std::optional<Song::EventSpan> Song::planEvent (const ScoreEvent& event)
 {
     auto* file = event.audioFile;
+    const auto stretchIndex = file != nullptr ? findStretch (*file) : std::nullopt;
 
-    if (file == nullptr || ! decodeOnFirstUse (*file))
-        return;
+    if (! stretchIndex)
+        return std::nullopt;
 
-    const auto& audio = file->buffer;
-
-    if (audio.numChannels == 0 || audio.length == 0 || ! (file->sampleRate > 0.0))
-        return;
-
-    const auto gainFactor = std::pow (10.0f, (file->gain + event.gainRectifier) / 20.0f);
-    const auto ratio = bpm / (file->tempo > 0.0 ? file->tempo : bpm);
-    const auto stretchedLength = static_cast<size_t> (std::floor (static_cast<double> (audio.length) * sampleRate / file->sampleRate / ratio));
-    const auto step = static_cast<float> (ratio) * static_cast<float> (file->sampleRate / sampleRate);
-
+    auto& stretch = stretches[*stretchIndex];
     const auto eventLength = toSamples (event.length.inBeats());
     const auto fadeLength = toSamples (event.fadeOutTime.inBeats());
     const auto start = toSamples (event.start.inBeats());
@@ -299,72 +343,98 @@ void Song::renderEvent (const ScoreEvent& event)
 
     // Loop points past the stretched sample, or a loop-in not before the loop-out, must not
     // read beyond the audio or repeat nothing forever.
-    if (loopEnd == 0 || loopEnd > stretchedLength)
-        loopEnd = stretchedLength;
+    if (loopEnd == 0 || loopEnd > stretch.fullLength)
+        loopEnd = stretch.fullLength;
 
     const auto loopIn = std::min (toSamples (file->loopIn.inBeats()), loopEnd);
     const auto end = std::min (length, toSamples (event.start.inBeats() + event.length.inBeats()));
     const auto count = start + eventLength > end ? (end > start ? end - start : 0) : eventLength;
 
     if (count == 0)
-        return;
+        return std::nullopt;
 
-    // Only the part of the stretched sample that the event plays is computed.
-    const auto needed = std::min (loopEnd, count);
-
-    if (readPositions.size() < needed)
-        readPositions.resize (needed);
-
-    VectorOps::ramp (readPositions.data(), step, needed);
-
-    for (size_t c = 0; c < numChannels; ++c)
-    {
-        auto& stretched = stretchBuffer[c];
-
-        if (stretched.size() < needed)
-            stretched.resize (needed);
-
-        // A sample with fewer channels feeds the song's extra channels from its last one.
-        const auto* source = audio.channels[std::min (c, audio.numChannels - 1)];
-        VectorOps::lookupClamped (stretched.data(), source, audio.length, readPositions.data(), needed);
-        VectorOps::scale (stretched.data(), gainFactor, needed);
-    }
+    // Only the part of the stretched sample that an event plays is computed.
+    stretch.length = std::max (stretch.length, std::min (loopEnd, count));
 
     const auto fading = eventLength > 0 && fadeLength > 0;
     const auto fadeStart = fading && eventLength > fadeLength ? eventLength - fadeLength : (fading ? 0 : eventLength);
+    const auto gainFactor = std::pow (10.0f, (file->gain + event.gainRectifier) / 20.0f);
 
-    if (fading)
-        makeFadeEnvelope (fadeEnvelope, fadeLength, std::min (fadeLength, eventLength));
+    return EventSpan { *stretchIndex, start, count, loopIn, loopEnd, fadeStart, fadeLength, gainFactor, isLoop (file) };
+}
 
-    auto& track = *tracks[0];
+void Song::computeStretch (Stretch& stretch)
+{
+    const auto& audio = stretch.file->buffer;
+
+    if (readPositions.size() < stretch.length)
+        readPositions.resize (stretch.length);
+
+    VectorOps::ramp (readPositions.data(), stretch.step, stretch.length);
+    stretch.channels.resize (numChannels);
+
+    for (size_t c = 0; c < numChannels; ++c)
+    {
+        auto& stretched = stretch.channels[c];
+
+        if (stretched.size() < stretch.length)
+            stretched.resize (stretch.length);
+
+        // A sample with fewer channels feeds the song's extra channels from its last one.
+        const auto* source = audio.channels[std::min (c, audio.numChannels - 1)];
+        VectorOps::lookupClamped (stretched.data(), source, audio.length, readPositions.data(), stretch.length);
+    }
+}
+
+void Song::mixEvent (const EventSpan& span)
+{
+    const auto& stretch = stretches[span.stretch];
+    const auto& track = *tracks[0];
+
+    // The envelope covers the part of the fade that falls inside the song, never more.
+    const auto* envelope = span.count > span.fadeStart ? getFadeEnvelope (span.fadeLength, span.count - span.fadeStart) : nullptr;
 
     const auto mixChunk = [&] (size_t from, size_t position, size_t chunk)
     {
-        const auto plain = position < fadeStart ? std::min (chunk, fadeStart - position) : 0;
+        const auto plain = position < span.fadeStart ? std::min (chunk, span.fadeStart - position) : 0;
 
         for (size_t c = 0; c < numChannels; ++c)
         {
-            auto* dest = track.getChannels()[c] + start + position;
-            const auto* source = stretchBuffer[c].data() + from;
-            VectorOps::add (dest, source, plain);
+            auto* dest = track.getChannels()[c] + span.start + position;
+            const auto* source = stretch.channels[c].data() + from;
+            VectorOps::addScaled (dest, source, span.gainFactor, plain);
 
             if (chunk > plain)
-                VectorOps::addProduct (dest + plain, source + plain, fadeEnvelope.data() + (position + plain - fadeStart), chunk - plain);
+                VectorOps::addScaledProduct (dest + plain, source + plain, span.gainFactor,
+                                             envelope + (position + plain - span.fadeStart), chunk - plain);
         }
     };
 
     // A loop plays to its loop end, then repeats loop-in to loop-out; a one-shot plays once.
-    for (size_t position = 0, pass = 0; position < count; ++pass)
+    for (size_t position = 0, pass = 0; position < span.count; ++pass)
     {
-        const auto from = pass == 0 ? 0 : loopIn;
-        const auto chunk = std::min (loopEnd - from, count - position);
+        const auto from = pass == 0 ? 0 : span.loopIn;
+        const auto chunk = std::min (span.loopEnd - from, span.count - position);
 
-        if (chunk == 0 || (pass > 0 && ! isLoop (file)))
+        if (chunk == 0 || (pass > 0 && ! span.repeats))
             break;
 
         mixChunk (from, position, chunk);
         position += chunk;
     }
+}
+
+/** (1 - i / fadeLength)^2 for i < count, kept while the next event fades alike. */
+const float* Song::getFadeEnvelope (size_t fadeLength, size_t count)
+{
+    if (fadeLength != envelopeFadeLength || count > envelopeCount)
+    {
+        makeFadeEnvelope (fadeEnvelope, fadeLength, count);
+        envelopeFadeLength = fadeLength;
+        envelopeCount = count;
+    }
+
+    return fadeEnvelope.data();
 }
 
 void Song::normalise()
@@ -390,11 +460,11 @@ void Song::applyFinalFade()
     if (fadeLength == 0)
         return;
 
-    makeFadeEnvelope (fadeEnvelope, fadeLength, fadeLength);
+    const auto* envelope = getFadeEnvelope (fadeLength, fadeLength);
     auto& track = *tracks[0];
 
     for (size_t c = 0; c < numChannels; ++c)
-        VectorOps::multiply (track.getChannels()[c] + length - fadeLength, fadeEnvelope.data(), fadeLength);
+        VectorOps::multiply (track.getChannels()[c] + length - fadeLength, envelope, fadeLength);
 }
 
 void Song::report (unsigned long track, HistoryEvent event)

@@ -10,6 +10,8 @@
 #include <juce_core/juce_core.h>
 
 #include <memory>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 class Package;
@@ -96,8 +98,34 @@ public:
     bool legacy = false;
 
 private:
+    /** A sample read at the song's rate and tempo, as far as the longest of its events plays it. */
+    struct Stretch
+    {
+        const AudioFile* file = nullptr;
+        float step = 1.0f;
+        /** Frames of the whole sample at the song's rate and tempo. */
+        size_t fullLength = 0;
+        /** Frames computed: never more than the song's length. */
+        size_t length = 0;
+        std::vector<std::vector<float>> channels;
+    };
+
+    /** Where one event sounds, in frames of the song and of its stretched sample. */
+    struct EventSpan
+    {
+        size_t stretch;
+        size_t start, count, loopIn, loopEnd, fadeStart, fadeLength;
+        float gainFactor;
+        bool repeats;
+    };
+
     void setLengthInSamples (size_t newLength);
-    void renderEvent (const ScoreEvent& event);
+    void renderEvents (const std::vector<ScoreEvent>& events, size_t first);
+    std::optional<size_t> findStretch (AudioFile& file);
+    std::optional<EventSpan> planEvent (const ScoreEvent& event);
+    void computeStretch (Stretch& stretch);
+    void mixEvent (const EventSpan& span);
+    const float* getFadeEnvelope (size_t fadeLength, size_t count);
     void normalise();
     void applyFinalFade();
     size_t toSamples (double beats) const noexcept;
@@ -109,9 +137,16 @@ private:
     size_t numChannels = 2;
     double sampleRate = 44100.0;
     std::vector<std::unique_ptr<Track>> tracks;
+
+    // Kept between renders, so that a rebuild reuses their memory.
     std::vector<float> readPositions;
     std::vector<float> fadeEnvelope;
-    std::vector<std::vector<float>> stretchBuffer;
+    size_t envelopeFadeLength = 0;
+    size_t envelopeCount = 0;
+    std::vector<Stretch> stretches;
+    size_t stretchesInUse = 0;
+    std::unordered_map<const AudioFile*, std::optional<size_t>> stretchOfFile;
+    std::vector<EventSpan> spans;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Song)
 };

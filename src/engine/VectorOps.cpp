@@ -25,10 +25,10 @@ void VectorOps::addScaled (float* dest, const float* src, float factor, size_t n
         dest[i] += src[i] * factor;
 }
 
-void VectorOps::addProduct (float* dest, const float* a, const float* b, size_t n) noexcept
+void VectorOps::addScaledProduct (float* dest, const float* src, float factor, const float* b, size_t n) noexcept
 {
     for (size_t i = 0; i < n; ++i)
-        dest[i] += a[i] * b[i];
+        dest[i] += src[i] * factor * b[i];
 }
 
 void VectorOps::multiply (float* dest, const float* src, size_t n) noexcept

@@ -20,8 +20,8 @@ struct VectorOps
     /** dest[i] += src[i] * factor. */
     static void addScaled (float* dest, const float* src, float factor, size_t n) noexcept;
 
-    /** dest[i] += a[i] * b[i]. */
-    static void addProduct (float* dest, const float* a, const float* b, size_t n) noexcept;
+    /** dest[i] += src[i] * factor * b[i], the product taken from the left. */
+    static void addScaledProduct (float* dest, const float* src, float factor, const float* b, size_t n) noexcept;
 
     /** dest[i] *= src[i]. */
     static void multiply (float* dest, const float* src, size_t n) noexcept;

@@ -3,14 +3,16 @@
 #include <cstddef>
 
 /**
-    Counts the heap allocations (operator new) the current thread makes while it lives; the
-    test executable replaces the global operator new for this.
+    Counts the heap allocations (operator new) the current thread makes while it lives, and the
+    largest of them; the test executable replaces the global operator new for this. Counters on
+    one thread must not overlap in time.
 */
 class AllocationCounter
 {
 public:
     AllocationCounter() noexcept;
     size_t getCount() const noexcept;
+    size_t getLargestSize() const noexcept;
 
 private:
     size_t start;

@@ -350,6 +350,66 @@ TEST_F (RenderTest, SamplesAreDecodedFromTheFileAtFirstRenderAndRetriedWhenUnrea
     }
 }
 
+TEST_F (RenderTest, EventsSharingASampleEachPlayItAsFarAsTheirOwnLengthGainAndFade)
+{
+    // The short event comes first: the longer one must still find the whole loop.
+    const auto values = ramp (2 * beat);
+    auto& file = loop (values, 1.0, 2.0);
+    render ({ event (file, 0, 1.0, 0.0, -6.0f), event (file, 3, 5.5, 1.0), event (file, 9, 0.5) }, 12.0);
+
+    const auto quieter = static_cast<float> (std::pow (10.0, -6.0 / 20.0));
+    const auto faded = [] (size_t i) { return static_cast<float> (std::pow (1.0 - static_cast<double> (i) / 1000.0, 2.0)); };
+
+    const std::pair<size_t, float> cases[] = {
+        { 999, values[999] * quieter },      { 1000, 0.0f },                       // cut after one beat
+        { 3000 + 1999, values[1999] },       { 3000 + 2000, values[1000] },       // second pass from loop-in
+        { 3000 + 4500, values[1500] },       { 3000 + 4999, values[1999] * faded (499) },
+        { 3000 + 5499, values[1499] * faded (999) }, { 3000 + 5500, 0.0f },
+        { 9000 + 499, values[499] },         { 9000 + 500, 0.0f },
+    };
+
+    for (const auto& [index, expected] : cases)
+        EXPECT_NEAR (at (index), expected, 1.0e-6) << index;
+}
+
+TEST_F (RenderTest, AnUnreadableSampleIsTriedOncePerRenderHoweverManyEventsPlayIt)
+{
+    auto& file = files.emplace_back ("missing.wav");
+    file.path = "/nonexistent/missing.wav";
+    file.hasAnalytics = true;
+    std::vector<ScoreEvent> events;
+
+    for (int32_t i = 0; i < 50; ++i)
+        events.push_back (event (file, i % 8, 1.0));
+
+    testing::internal::CaptureStderr();
+    render (events);
+    const auto errors = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ (juce::StringArray::fromLines (juce::String (errors).trim()).size(), 1) << errors;
+}
+
+TEST_F (RenderTest, AnEventFarLongerThanTheSongAllocatesNoMoreThanTheSong)
+{
+    // 1000 bars with a fade of as long: four million samples, against a song of 10 000.
+    auto& file = loop (dc (1.0f, beat), 0.0, 1.0);
+    const auto bars = ScoreTime (1000, 0);
+    score.events = { { ScoreTime (0, 1), bars, &file, bars, 0.0f } };
+    song.init (1, rate, &package);
+
+    const AllocationCounter counter;
+    song.make (&package, 10.0, {}, &score, HistoryEvent::None, false);
+    EXPECT_LE (counter.getLargestSize(), 10000 * sizeof (float));
+
+    // The fade runs over the whole event: only its first samples fall inside the song.
+    const auto fade = [] (size_t i) { return std::pow (1.0 - static_cast<double> (i) / 4.0e6, 2.0); };
+
+    for (const size_t i : { size_t (0), size_t (3000), size_t (6999) })
+        EXPECT_NEAR (at (beat + i), fade (i), 1.0e-5) << i;
+
+    EXPECT_EQ (at (beat - 1), 0.0f);
+}
+
 //==============================================================================
 TEST (SongFile, LoadAudioFileResamplesOverExactlyTheSongsLengthAndHoldsTheLastValue)
 {

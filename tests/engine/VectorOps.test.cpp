@@ -22,7 +22,7 @@ TEST (VectorOps, ElementwiseRoutines)
         { "fill", [] (Values& d, const Values&) { VectorOps::fill (d.data(), 2.5f, d.size()); }, { 2.5f, 2.5f, 2.5f } },
         { "add", [] (Values& d, const Values& s) { VectorOps::add (d.data(), s.data(), d.size()); }, { 1.5f, 2.0f, 2.0f } },
         { "addScaled", [] (Values& d, const Values& s) { VectorOps::addScaled (d.data(), s.data(), 2.0f, d.size()); }, { 2.0f, 6.0f, 1.0f } },
-        { "addProduct", [] (Values& d, const Values& s) { VectorOps::addProduct (d.data(), s.data(), s.data(), d.size()); }, { 1.25f, 14.0f, 4.0f } },
+        { "addScaledProduct", [] (Values& d, const Values& s) { VectorOps::addScaledProduct (d.data(), s.data(), 2.0f, s.data(), d.size()); }, { 1.5f, 30.0f, 5.0f } },
         { "multiply", [] (Values& d, const Values& s) { VectorOps::multiply (d.data(), s.data(), d.size()); }, { 0.5f, -8.0f, -3.0f } },
         { "scale", [] (Values& d, const Values&) { VectorOps::scale (d.data(), -1.0f, d.size()); }, { -1.0f, 2.0f, -3.0f } },
         { "ramp", [] (Values& d, const Values&) { VectorOps::ramp (d.data(), 0.25f, d.size()); }, { 0.0f, 0.25f, 0.5f } },
