@@ -32,6 +32,40 @@ std::optional<double> readableLengthSeconds (const juce::File& file)
 } // namespace
 
 //==============================================================================
+namespace
+{
+struct PlayState
+{
+    int position;
+    bool playing;
+
+    static PlayState unpack (uint64_t word) noexcept
+    {
+        return { static_cast<int32_t> (static_cast<uint32_t> (word)), (word >> 32) != 0 };
+    }
+
+    uint64_t pack() const noexcept
+    {
+        return (static_cast<uint64_t> (playing) << 32) | static_cast<uint32_t> (position);
+    }
+};
+} // namespace
+
+template <typename Change>
+void AudioKernel::changePlayState (SlotState& slot, Change change) noexcept
+{
+    auto word = slot.playState.load();
+    auto state = PlayState::unpack (word);
+    change (state);
+
+    while (! slot.playState.compare_exchange_weak (word, state.pack()))
+    {
+        state = PlayState::unpack (word);
+        change (state);
+    }
+}
+
+//==============================================================================
 AudioKernel::ScopedEdit::ScopedEdit (SlotState& slotToEdit) noexcept : slot (slotToEdit)
 {
     slot.editors.fetch_add (1);
@@ -59,22 +93,22 @@ AudioKernel::~AudioKernel()
 
 void AudioKernel::setPlaying (Slot slot, bool shouldPlay) noexcept
 {
-    getSlot (slot).playing.store (shouldPlay);
+    changePlayState (getSlot (slot), [shouldPlay] (PlayState& state) { state.playing = shouldPlay; });
 }
 
 bool AudioKernel::isPlaying (Slot slot) const noexcept
 {
-    return getSlot (slot).playing.load();
+    return PlayState::unpack (getSlot (slot).playState.load()).playing;
 }
 
 int AudioKernel::getPosition (Slot slot) const noexcept
 {
-    return getSlot (slot).position.load();
+    return PlayState::unpack (getSlot (slot).playState.load()).position;
 }
 
 void AudioKernel::setPosition (Slot slot, int position) noexcept
 {
-    getSlot (slot).position.store (position);
+    changePlayState (getSlot (slot), [position] (PlayState& state) { state.position = position; });
 }
 
 Song* AudioKernel::getSong (Slot slot) const noexcept
@@ -287,7 +321,7 @@ void AudioKernel::previewPackage (Package* package, const TimeMarker& previewMar
     ScopedEdit edit (slot);
     slot.song = std::make_unique<Song> (nullptr);
     slot.song->init (numChannels, sampleRate, package);
-    slot.position.store (0);
+    setPosition (Slot::preview, 0);
 
     if (package->preview != nullptr && ! package->preview->path.empty())
     {
@@ -327,7 +361,7 @@ std::optional<float> AudioKernel::prepareToPlay (size_t numChannelsToUse, double
         ScopedEdit edit (slot);
         stopPreview();
         slot.song.reset();
-        slot.position.store (0);
+        setPosition (Slot::preview, 0);
     }
 
     numChannels = numChannelsToUse;
@@ -349,19 +383,22 @@ void AudioKernel::processSlot (SlotState& slot, float* const* out, size_t numOut
     // Raised before the edit count is read: an edit either sees it and waits, or is seen here.
     slot.inProcess.store (true);
 
-    if (slot.playing.load() && slot.editors.load() == 0 && slot.song != nullptr)
+    const auto word = slot.playState.load();
+    const auto start = PlayState::unpack (word);
+
+    if (start.playing && slot.editors.load() == 0 && slot.song != nullptr)
     {
-        auto position = slot.position.load();
-        const auto before = position;
+        auto position = start.position;
         bool finished = false;
         slot.song->process (out, numOutputChannels, numSamples, 0, false, position, finished);
 
-        // A seek made during the block wins over the advance.
-        auto expected = before;
-        slot.position.compare_exchange_strong (expected, position);
+        // The advance, and the stop at the end, only over the state the block started from: a
+        // seek or a play press made meanwhile wins. A stop alone still keeps the advance.
+        auto now = word;
 
-        if (finished)
-            slot.playing.store (false);
+        if (! slot.playState.compare_exchange_strong (now, PlayState { position, ! finished }.pack())
+            && PlayState::unpack (now).position == start.position)
+            slot.playState.compare_exchange_strong (now, PlayState { position, false }.pack());
     }
 
     slot.inProcess.store (false);

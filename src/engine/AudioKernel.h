@@ -27,7 +27,9 @@ struct TrackSettings;
     edit count that every change of the slot's song raises: renderBlock skips a slot being
     edited, and an edit waits for a block already inside the song to end. So the device thread
     never touches a song being rebuilt or freed, never waits on the message thread and never
-    allocates. Flags, positions and the track volumes it reads are atomics.
+    allocates. Flags and the track volumes it reads are atomics; a slot's play flag and position
+    share one atomic word, so a block's advance is committed only over the state it started
+    from, and a seek or a play press made meanwhile always wins.
 
     The song a slot holds may be read on the message thread (waveforms, reports) between calls.
 */
@@ -126,8 +128,8 @@ private:
     struct SlotState
     {
         std::unique_ptr<Song> song;
-        std::atomic<bool> playing { false };
-        std::atomic<int> position { 0 };
+        /** The position in the low 32 bits, the play flag above them. */
+        std::atomic<uint64_t> playState { 0 };
         std::atomic<bool> inProcess { false };
         std::atomic<int> editors { 0 };
     };
@@ -143,6 +145,10 @@ private:
         SlotState& slot;
         JUCE_DECLARE_NON_COPYABLE (ScopedEdit)
     };
+
+    /** Replaces the position or the flag of the slot's play state, keeping the other. */
+    template <typename Change>
+    static void changePlayState (SlotState& slot, Change change) noexcept;
 
     SlotState& getSlot (Slot slot) noexcept { return slots[static_cast<size_t> (slot)]; }
     const SlotState& getSlot (Slot slot) const noexcept { return slots[static_cast<size_t> (slot)]; }

@@ -378,3 +378,53 @@ TEST_F (KernelTest, RebuildsWhileTheDeviceThreadPlaysAreSafe)
     device.join();
     EXPECT_GT (blocks.load(), 0);
 }
+
+TEST_F (KernelTest, ASeekWithAPlayPressDuringTheLastBlockIsNeverLost)
+{
+    // Three blocks of 512: the third passes the end, so a third of the playing time is the last block.
+    build (HistoryEvent::None, 1024.0 / 44100.0);
+    const auto length = static_cast<int> (scoreSong().getLength());
+    ASSERT_EQ (length, 1024);
+
+    std::atomic<bool> done { false };
+    std::thread device ([&]
+    {
+        std::vector<std::vector<float>> out (2, std::vector<float> (512));
+        float* pointers[] = { out[0].data(), out[1].data() };
+
+        while (! done.load())
+        {
+            kernel.renderBlock (pointers, 2, 512);
+
+            if (! kernel.isPlaying (AudioKernel::Slot::score))
+                std::this_thread::yield();
+        }
+    });
+
+    int lost = 0, rounds = 0;
+
+    for (int round = 0; round < 2000 && lost == 0; ++round, ++rounds)
+    {
+        kernel.setPosition (AudioKernel::Slot::score, 0);
+        kernel.setPlaying (AudioKernel::Slot::score, true);
+
+        for (volatile int spin = 0; spin < (round % 97) * 20; ++spin)
+        {
+        }
+
+        // Back to the start while it plays, perhaps while its last block renders.
+        kernel.setPosition (AudioKernel::Slot::score, 0);
+        kernel.setPlaying (AudioKernel::Slot::score, true);
+
+        // Once stopped nothing moves the position: it must have passed the end.
+        while (kernel.isPlaying (AudioKernel::Slot::score))
+            std::this_thread::yield();
+
+        if (kernel.getPosition (AudioKernel::Slot::score) <= length)
+            ++lost;
+    }
+
+    done.store (true);
+    device.join();
+    EXPECT_EQ (lost, 0) << rounds;
+}
