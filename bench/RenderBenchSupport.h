@@ -1,18 +1,23 @@
 #pragma once
 
 // What the render benchmarks share: timing, the renderer's standard output kept quiet, a
-// package lookup with one current package, and the memory bandwidth measured in the same run.
+// package lookup with one current package, the bytes a render moves and the memory bandwidth
+// measured in the same run, and the ffmpeg command-line tool's decoding time.
 
 #include "BenchmarkTiming.h"
 #include "engine/AudioFile.h"
 #include "engine/Score.h"
 #include "project/PackageLookup.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <set>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -110,6 +115,32 @@ inline double renderBytes (const Score& score, const SongFormat& format)
         allStretched += entry.second;
 
     return (eventFrames * 12.0 + allStretched * 8.0 + songFrames * 20.0) * static_cast<double> (format.channels);
+}
+
+/** ffmpeg decoding every file to raw float in one process, or a negative time when it cannot run. */
+inline double timeFfmpeg (const std::set<std::string>& paths)
+{
+    juce::StringArray command { "ffmpeg", "-v", "error", "-nostdin" };
+
+    for (const auto& path : paths)
+        command.addArray ({ "-i", juce::String (path) });
+
+    for (size_t i = 0; i < paths.size(); ++i)
+        command.addArray ({ "-map", juce::String (i) + ":a", "-f", "f32le", "-y", "/dev/null" });
+
+    juce::ChildProcess process;
+    const auto start = Clock::now();
+
+    if (! process.start (command, juce::ChildProcess::wantStdErr))
+        return -1.0;
+
+    const auto errors = process.readAllProcessOutput();
+
+    if (errors.isNotEmpty())
+        std::cerr << errors;
+
+    const auto elapsed = std::chrono::duration<double> (Clock::now() - start).count();
+    return process.getExitCode() == 0 ? elapsed : -1.0;
 }
 
 inline void print (const char* name, double value)

@@ -23,32 +23,6 @@ constexpr int warmRuns = 5;
 
 using namespace RenderBenchSupport;
 
-/** ffmpeg decoding every file to raw float in one process, or a negative time when it cannot run. */
-double timeFfmpeg (const std::set<std::string>& paths)
-{
-    juce::StringArray command { "ffmpeg", "-v", "error", "-nostdin" };
-
-    for (const auto& path : paths)
-        command.addArray ({ "-i", juce::String (path) });
-
-    for (size_t i = 0; i < paths.size(); ++i)
-        command.addArray ({ "-map", juce::String (i) + ":a", "-f", "f32le", "-y", "/dev/null" });
-
-    juce::ChildProcess process;
-    const auto start = Clock::now();
-
-    if (! process.start (command, juce::ChildProcess::wantStdErr))
-        return -1.0;
-
-    const auto errors = process.readAllProcessOutput();
-
-    if (errors.isNotEmpty())
-        std::cerr << errors;
-
-    const auto elapsed = std::chrono::duration<double> (Clock::now() - start).count();
-    return process.getExitCode() == 0 ? elapsed : -1.0;
-}
-
 std::vector<TimeMarker> threeMinuteSections()
 {
     const std::pair<ScorePartType, int32_t> layout[] = {

@@ -1,8 +1,14 @@
 #include "engine/AudioFormatManagerSingleton.h"
 
+#include "engine/FfmpegMp3AudioFormat.h"
+
 AudioFormatManagerSingleton::AudioFormatManagerSingleton()
 {
-    registerBasicFormats();
+    registerFormat (new juce::WavAudioFormat(), true);
+    registerFormat (new juce::AiffAudioFormat(), false);
+    registerFormat (new juce::FlacAudioFormat(), false);
+    registerFormat (new juce::OggVorbisAudioFormat(), false);
+    registerFormat (new FfmpegMp3AudioFormat(), false);
 }
 
 AudioFormatManagerSingleton& AudioFormatManagerSingleton::getInstance()

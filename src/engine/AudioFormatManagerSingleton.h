@@ -3,8 +3,9 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 /**
-    The one audio-format manager of the process, with JUCE's basic formats (WAV, AIFF, FLAC,
-    Ogg Vorbis, MP3). Every decoding of a sample, a preview or the video's sound goes through
+    The one audio-format manager of the process: JUCE's WAV, AIFF, FLAC and Ogg Vorbis, and MP3
+    through FFmpeg (FfmpegMp3AudioFormat), whose lengths and gapless trimming JUCE's own MP3
+    reader gets wrong. Every decoding of a sample, a preview or the video's sound goes through
     its createReaderFor. Made on first use, thread-safely; destroyed at process exit.
 */
 class AudioFormatManagerSingleton : public juce::AudioFormatManager

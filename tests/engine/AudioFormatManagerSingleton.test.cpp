@@ -1,4 +1,5 @@
 #include "engine/AudioFormatManagerSingleton.h"
+#include "engine/FfmpegMp3AudioFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -9,4 +10,8 @@ TEST (AudioFormatManagerSingleton, isOneManagerWithTheBasicFormats)
 
     for (const auto* extension : { ".wav", ".aiff", ".flac", ".ogg", ".mp3" })
         EXPECT_NE (manager.findFormatForFileExtension (extension), nullptr) << extension;
+
+    // MP3 goes through FFmpeg alone: JUCE's reader gets MPEG-2 lengths and gapless trimming wrong.
+    EXPECT_NE (dynamic_cast<FfmpegMp3AudioFormat*> (manager.findFormatForFileExtension (".mp3")), nullptr);
+    EXPECT_EQ (manager.getNumKnownFormats(), 5);
 }
