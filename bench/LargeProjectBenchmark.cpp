@@ -4,8 +4,7 @@
 //
 // usage: large_project_benchmark [--universe <folder>]   (default: a fresh one in the temporary folder)
 
-#include "DemoUniverseLibrary.h"
-#include "RenderBenchSupport.h"
+#include "BenchUniverse.h"
 #include "engine/AudioKernel.h"
 #include "engine/Score.h"
 #include "project/ProjectData.h"
@@ -83,14 +82,8 @@ uint64_t musicHash (const Track& track)
 int main (int argc, char** argv)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
-    const auto given = argc == 3 && juce::String (argv[1]) == "--universe";
-    const auto root = given ? juce::File::getCurrentWorkingDirectory().getChildFile (argv[2])
-                            : juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("melodrift-bench", "", false);
-
-    const auto universe = DemoUniverse::generate (root, { 5, 1, 5 });
-    DemoUniverseLibrary library (universe);
-    CurrentPackage assets;
-    assets.current = library.findPackage (101);
+    BenchUniverse bench (argc, argv, { 5, 1, 5 });
+    auto& assets = bench.assets;
 
     std::mt19937 random (7);
     auto score = randomEvents (*assets.current, random);
@@ -129,9 +122,6 @@ int main (int argc, char** argv)
     print ("read_10000_sections_s", read);
     print ("compose_10000_sections_s", compose);
     print ("update_10000_sections_s", update);
-
-    if (! given)
-        root.deleteRecursively();
 
     return 0;
 }

@@ -4,8 +4,7 @@
 //
 // usage: render_benchmark [--universe <folder>]   (default: a fresh one in the temporary folder)
 
-#include "DemoUniverseLibrary.h"
-#include "RenderBenchSupport.h"
+#include "BenchUniverse.h"
 #include "engine/AudioKernel.h"
 #include "engine/Score.h"
 #include "project/TrackSettings.h"
@@ -50,14 +49,9 @@ std::vector<TimeMarker> threeMinuteSections()
 int main (int argc, char** argv)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
-    const auto given = argc == 3 && juce::String (argv[1]) == "--universe";
-    const auto root = given ? juce::File::getCurrentWorkingDirectory().getChildFile (argv[2])
-                            : juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("melodrift-bench", "", false);
-
-    const auto universe = DemoUniverse::generate (root, { 5, 1, 20 });
-    DemoUniverseLibrary library (universe);
-    CurrentPackage assets;
-    assets.current = library.findPackage (101);
+    BenchUniverse bench (argc, argv, { 5, 1, 20 });
+    auto& library = bench.library;
+    auto& assets = bench.assets;
 
     AudioKernel kernel;
     kernel.prepareToPlay (channels, sampleRate);
@@ -110,9 +104,6 @@ int main (int argc, char** argv)
     print ("cold_decode_s", decode);
     print ("ffmpeg_decode_s", ffmpeg);
     print ("decode_to_ffmpeg_ratio", ffmpeg > 0.0 ? decode / ffmpeg : -1.0);
-
-    if (! given)
-        root.deleteRecursively();
 
     return 0;
 }
