@@ -21,11 +21,7 @@ struct MediaInput
     };
 
     /** The opened demuxer, or null with a short reason in error. */
-    struct Opened
-    {
-        FfmpegHandles::Input context;
-        juce::String error;
-    };
+    using Opened = FfmpegHandles::OpenedInput;
 
     static Opened open (const juce::File& file, Kind kind);
 

@@ -9,6 +9,8 @@ extern "C"
 #include <libswscale/swscale.h>
 }
 
+#include <juce_core/juce_core.h>
+
 #include <memory>
 
 /**
@@ -73,4 +75,21 @@ using Resampler = std::unique_ptr<SwrContext, ResamplerFreer>;
 using Scaler = std::unique_ptr<SwsContext, ScalerFreer>;
 using AudioFifo = std::unique_ptr<AVAudioFifo, AudioFifoFreer>;
 using Output = std::unique_ptr<AVFormatContext, OutputFreer>;
+
+/** An opened demuxer, or null with a short reason in error. */
+struct OpenedInput
+{
+    Input context;
+    juce::String error;
+};
+
+/**
+    Opens a local file for FFmpeg when it is a regular file (a folder, FIFO or device is refused
+    before FFmpeg sees it, so no open can block), through the "file" protocol alone and only with
+    the demuxers of formatWhitelist (FFmpeg's names, comma-separated). Thread: any.
+*/
+OpenedInput openFile (const juce::File& file, const char* formatWhitelist);
+
+/** Empty for a regular file (or a link to one), else why the file is refused. */
+juce::String regularFileProblem (const juce::File& file);
 } // namespace FfmpegHandles

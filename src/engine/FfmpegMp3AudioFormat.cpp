@@ -8,7 +8,7 @@ FfmpegMp3AudioFormat::~FfmpegMp3AudioFormat() = default;
 
 bool FfmpegMp3AudioFormat::canHandleFile (const juce::File& file)
 {
-    return juce::AudioFormat::canHandleFile (file) && FfmpegMp3Reader::isRegularFile (file);
+    return juce::AudioFormat::canHandleFile (file) && FfmpegHandles::regularFileProblem (file).isEmpty();
 }
 
 juce::Array<int> FfmpegMp3AudioFormat::getPossibleSampleRates()

@@ -5,34 +5,15 @@ extern "C"
 #include <libavutil/intreadwrite.h>
 }
 
-#include <sys/stat.h>
-
 #include <algorithm>
 
 namespace
 {
-/**
-    The file opened by FFmpeg's MP3 demuxer, through its "file" protocol only, with its stream's
-    parameters read; null when FFmpeg cannot open it. Anything but a regular file is refused
-    before FFmpeg sees it.
-*/
+/** The file opened by FFmpeg's MP3 demuxer alone, with its stream's parameters read; or null. */
 FfmpegHandles::Input openInput (const juce::File& file)
 {
-    if (! FfmpegMp3Reader::isRegularFile (file))
-        return {};
-
-    AVDictionary* options = nullptr;
-    av_dict_set (&options, "protocol_whitelist", "file", 0);
-    AVFormatContext* context = nullptr;
-    const auto url = "file:" + file.getFullPathName().toStdString();
-    const auto opened = avformat_open_input (&context, url.c_str(), av_find_input_format ("mp3"), &options);
-    av_dict_free (&options);
-
-    if (opened < 0)
-        return {};
-
-    FfmpegHandles::Input input (context);
-    return avformat_find_stream_info (context, nullptr) >= 0 ? std::move (input) : FfmpegHandles::Input();
+    auto input = FfmpegHandles::openFile (file, "mp3").context;
+    return input != nullptr && avformat_find_stream_info (input.get(), nullptr) >= 0 ? std::move (input) : FfmpegHandles::Input();
 }
 
 int findAudioStream (AVFormatContext& context)
@@ -115,12 +96,6 @@ std::unique_ptr<FfmpegMp3Reader> FfmpegMp3Reader::open (const juce::File& file, 
     reader->bitsPerSample = 32;
     reader->usesFloatingPointData = true;
     return reader;
-}
-
-bool FfmpegMp3Reader::isRegularFile (const juce::File& file)
-{
-    struct stat info {};
-    return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
 }
 
 FfmpegMp3Reader::FfmpegMp3Reader (const juce::File& fileToRead, juce::InputStream* stream)

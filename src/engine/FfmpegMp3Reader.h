@@ -24,9 +24,6 @@ public:
     /** Null when the file is not a regular file holding MP3 audio; then stream is not taken. */
     static std::unique_ptr<FfmpegMp3Reader> open (const juce::File& file, juce::InputStream* stream);
 
-    /** True for a regular file (or a link to one): a pipe or a device could block or never end. */
-    static bool isRegularFile (const juce::File& file);
-
     ~FfmpegMp3Reader() override;
 
     bool readSamples (int* const* destChannels, int numDestChannels, int startOffsetInDestBuffer,
