@@ -4,18 +4,28 @@
 // correctness checks made in the same run.
 //
 // usage: media_benchmark [--seconds N]      (default 60 s of 1280x720 at 30 frames a second)
-// The same binary runs one job for the timing: --export VIDEO MUSIC OUT, --extract VIDEO OUT.
+// Then it plays 20 s of 1920x1080 at 30 frames a second in real time on two cores, the music
+// clock driven by the silent audio device, and counts the pictures shown and never shown.
+// The same binary runs one job for the timing: --export VIDEO MUSIC OUT, --extract VIDEO OUT,
+// --play VIDEO.
 
 #include "FfmpegTool.h"
+#include "editor/FfmpegVideoContainer.h"
+#include "editor/NullAudioIODeviceType.h"
 #include "editor/SourceAudioExtractor.h"
+#include "editor/VideoDecoder.h"
 #include "editor/VideoExporter.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <iostream>
+#include <optional>
+#include <sched.h>
 #include <sys/resource.h>
 
 namespace
@@ -146,8 +156,115 @@ long peakMemoryKilobytes()
     return usage.ru_maxrss;
 }
 
+/** Keeps the process, and every thread it starts from now on, on the first two cores. */
+void useTwoCores()
+{
+    cpu_set_t cores;
+    CPU_ZERO (&cores);
+    CPU_SET (0, &cores);
+    CPU_SET (1, &cores);
+    sched_setaffinity (0, sizeof (cores), &cores);
+}
+
+/** The music's play position as the application keeps it: samples counted by the device. */
+struct MusicClock : juce::AudioIODeviceCallback
+{
+    void audioDeviceIOCallbackWithContext (const float* const*, int, float* const* outputs, int numOutputs, int numSamples, const juce::AudioIODeviceCallbackContext&) override
+    {
+        for (int channel = 0; channel < numOutputs; ++channel)
+            juce::FloatVectorOperations::clear (outputs[channel], numSamples);
+        if (playing)
+            samples += numSamples;
+    }
+
+    void audioDeviceAboutToStart (juce::AudioIODevice* device) override { rate = device->getCurrentSampleRate(); }
+    void audioDeviceStopped() override {}
+
+    std::optional<double> position() const { return playing ? std::optional<double> (samples / rate) : std::nullopt; }
+
+    std::atomic<bool> playing{ false };
+    std::atomic<int64_t> samples{ 0 };
+    std::atomic<double> rate{ 48000.0 };
+};
+
+/** Plays the video to its end at the size the editing page gives it in a 1280x800 window. */
+int playJob (const juce::File& video)
+{
+    useTwoCores();
+    juce::ScopedJuceInitialiser_GUI gui;
+    juce::AudioDeviceManager devices;
+    devices.addAudioDeviceType (std::make_unique<NullAudioIODeviceType>());
+    devices.setCurrentAudioDeviceType (NullAudioIODeviceType::typeName, true);
+    MusicClock music;
+    devices.addAudioCallback (&music);
+
+    FfmpegVideoContainer surface;
+    surface.setBounds (0, 0, 908, 492);
+    surface.setMasterClock ([&music]
+        { return music.position(); });
+
+    auto loaded = false, ended = false;
+    surface.loadAsync (juce::URL (video), [&loaded] (const juce::URL&, juce::Result result)
+        { loaded = result.wasOk(); });
+    for (int i = 0; i < 1000 && ! loaded; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+    surface.onPlaybackStarted = [&]
+    { music.playing = true; };
+    surface.onPlaybackStopped = [&] (bool)
+    {
+        music.playing = false;
+        ended = true;
+    };
+
+    const auto cpuBefore = std::clock();
+    const auto start = Clock::now();
+    surface.play();
+
+    int shown = 0;
+    double worstLag = 0.0, lastShown = -1.0;
+    while (! ended && Clock::now() - start < std::chrono::seconds ((int) surface.getVideoDuration() + 10))
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+        const auto frame = surface.getShownFrameTime();
+        if (frame && *frame != lastShown)
+        {
+            ++shown;
+            lastShown = *frame;
+        }
+        if (frame && music.position())
+            worstLag = std::max (worstLag, *music.position() - *frame);
+    }
+
+    const auto wall = std::chrono::duration<double> (Clock::now() - start).count();
+    std::cout << "play_frames_shown=" << shown << "\n"
+              << "play_frames_never_shown=" << (int) std::lround (surface.getVideoDuration() * 30.0) - shown << "\n"
+              << "play_worst_picture_lag_ms=" << worstLag * 1000.0 << "\n"
+              << "play_cpu_cores=" << (double) (std::clock() - cpuBefore) / CLOCKS_PER_SEC / wall << std::endl;
+    devices.removeAudioCallback (&music);
+    return ended ? 0 : 1;
+}
+
+/** Decodes and converts every picture as fast as it can, as the surface does it, on two cores. */
+double decodeAll (const juce::File& video, juce::Rectangle<int> box)
+{
+    useTwoCores();
+    VideoDecoder decoder;
+    decoder.setBoxSize (box.getWidth(), box.getHeight());
+    if (decoder.open (video).isNotEmpty() || ! decoder.seek (0.0))
+        return -1.0;
+
+    const auto start = Clock::now();
+    while (decoder.decodeNext())
+        decoder.convertDecoded();
+    return std::chrono::duration<double> (Clock::now() - start).count();
+}
+
 int runJob (const juce::StringArray& args)
 {
+    if (args[1] == "--play" && args.size() == 3)
+        return playJob (juce::File (args[2]));
+
     if (args[1] == "--export" && args.size() == 5)
     {
         const auto [ok, text] = VideoExporter::exportVideoWithAudio (args[2].toRawUTF8(), args[3].toRawUTF8(), args[4].toRawUTF8(), {});
@@ -174,6 +291,26 @@ double extractionPeakMegabytes (const juce::String& self, const juce::File& vide
 void print (const char* name, double value)
 {
     std::cout << name << "=" << value << std::endl;
+}
+
+void benchmarkPlayback (const juce::String& self, const juce::File& folder)
+{
+    const auto video = folder.getChildFile ("1080p.mp4");
+    if (! FfmpegTool::ffmpeg ({ "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=30:duration=20,noise=alls=9:allf=t", "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", video.getFullPathName() }).ok)
+        return;
+
+    print ("play_frames_due", 20 * 30);
+    std::cout << FfmpegTool::run ({ self, "--play", video.getFullPathName() }).output;
+
+    // The decoding ceiling: as fast as it goes, against ffmpeg scaling to the same size.
+    const auto box = VideoDecoder::fitWithin (1920, 1080, 908, 492);
+    const auto ours = decodeAll (video, box);
+    const auto start = Clock::now();
+    FfmpegTool::run ({ "taskset", "-c", "0,1", "ffmpeg", "-v", "error", "-nostdin", "-i", video.getFullPathName(), "-an", "-vf", "scale=" + juce::String (box.getWidth()) + ":" + juce::String (box.getHeight()) + ",format=bgra", "-f", "null", "-" });
+    const auto theirs = std::chrono::duration<double> (Clock::now() - start).count();
+    print ("decode_frames_per_s", 600 / ours);
+    print ("ffmpeg_decode_frames_per_s", 600 / theirs);
+    print ("decode_to_ffmpeg_ratio", ours / theirs);
 }
 
 int benchmark (const juce::String& self, double seconds)
@@ -211,6 +348,7 @@ int benchmark (const juce::String& self, double seconds)
     print ("extract_frames", (double) ourFrames);
     print ("ffmpeg_extract_frames", (double) theirFrames);
 
+    benchmarkPlayback (self, folder);
     folder.deleteRecursively();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
+#include <cstdio>
 #include <functional>
 
 /**
@@ -42,7 +43,8 @@ inline juce::File cached (const juce::String& name, const juce::String& recipe, 
         return file;
 
     const auto temporary = file.getSiblingFile (".tmp-" + juce::Uuid().toString() + file.getFileExtension());
-    if (! made (temporary) || ! temporary.moveFileTo (file))
+    // rename replaces a file another test process made meanwhile without a moment of absence.
+    if (! made (temporary) || std::rename (temporary.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()) != 0)
     {
         temporary.deleteFile();
         ADD_FAILURE() << "cannot make " << name;
