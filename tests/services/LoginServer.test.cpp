@@ -41,7 +41,6 @@ struct LoginWorld
     explicit LoginWorld (StandInServer::Options standInOptions = withAccounts ({ ada }))
         : standIn (std::move (standInOptions))
     {
-        juce::MessageManager::getInstance(); // this thread becomes the message thread
         DirManager::getInstance().setAppDataRoot (root.getFolder());
 
         DeploymentSettings deployment;
@@ -56,7 +55,6 @@ struct LoginWorld
     {
         standIn.stop();
         server.reset();
-        juce::MessageManager::deleteInstance();
     }
 
     static StandInServer::Options withAccounts (std::vector<StandInServer::Account> accounts)
@@ -95,6 +93,9 @@ struct LoginWorld
         return false;
     }
 
+    // First in, last out: this thread is the message thread, and JUCE's timer thread is stopped
+    // before the process's statics go.
+    juce::ScopedJuceInitialiser_GUI juce;
     TemporaryFolder root;
     StandInServer standIn;
     std::unique_ptr<AppProperties> appProperties;
