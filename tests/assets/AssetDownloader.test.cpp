@@ -296,8 +296,9 @@ TEST_F (AssetDownloaderTest, aCancelledPassReportsNothingMoreStartsNothingAndKee
                 juce::Thread::sleep (5);
         }
 
-        const auto reportsBefore = reports.getStatuses().size();
+        // The transfer reports progress from its own thread until the cancel has joined it.
         ASSERT_TRUE (downloader.cancelPendingDownloads());
+        const auto reportsBefore = reports.getStatuses().size();
 
         EXPECT_FALSE (partial.exists());
         for (int round = 0; round < 20; ++round)
