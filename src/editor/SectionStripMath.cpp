@@ -62,4 +62,19 @@ Swap moveSection (std::vector<float>& starts, size_t index, float delta)
 
     return Swap::none;
 }
+
+std::optional<size_t> sectionAtBeat (const std::vector<double>& startsInBeats, double playHeadBeats)
+{
+    if (startsInBeats.empty())
+        return std::nullopt;
+
+    const auto beat = std::round (playHeadBeats);
+    const auto count = startsInBeats.size();
+
+    for (size_t i = 0; i < count; ++i)
+        if (startsInBeats[i] <= beat && (i + 1 == count || startsInBeats[i + 1] > beat))
+            return i;
+
+    return size_t{ 0 };
+}
 } // namespace SectionStripMath

@@ -48,4 +48,12 @@ enum class Swap
     place; the list is then no longer in time order.
 */
 Swap moveSection (std::vector<float>& starts, size_t index, float delta);
+
+/**
+    The section under a play head at the given beat: the last one whose start (in beats) is at or
+    before the nearest whole beat (halves away from zero), so a play head less than half a beat
+    before a boundary already counts as on the later section; the first section when the play
+    head lies before every start. None without sections. Starts are in time order.
+*/
+std::optional<size_t> sectionAtBeat (const std::vector<double>& startsInBeats, double playHeadBeats);
 } // namespace SectionStripMath

@@ -118,3 +118,36 @@ TEST (SectionStripMathTest, BlocksReachTheNextStartAndTheLastTheEdge)
     EXPECT_EQ (blockSpan (1000.0f, 0.5f, 0.5f), juce::Range<int> (500, 500)) << "never negative";
     EXPECT_EQ (blockSpan (1000.0f, 0.5004f, 0.5006f).getLength(), 0);
 }
+
+TEST (SectionStripMathTest, SectionUnderThePlayHeadCountsFromTheNearestWholeBeat)
+{
+    // Sections at beats 0, 8 and 16; at 120 bpm a second is 2 beats.
+    const std::vector<double> starts{ 0.0, 8.0, 16.0 };
+
+    struct Case
+    {
+        const char* what;
+        double beats;
+        size_t section;
+    };
+
+    const Case cases[] = {
+        { "3.7 s: 7.4 beats rounds to 7", 7.4, 0 },
+        { "3.9 s: 7.8 beats rounds to 8, the later section", 7.8, 1 },
+        { "exactly on a boundary", 8.0, 1 },
+        { "half a beat before a boundary rounds away from zero", 7.5, 1 },
+        { "10 s", 20.0, 2 },
+        { "past the last start", 99.0, 2 },
+        { "the start", 0.0, 0 },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (sectionAtBeat (starts, c.beats), c.section) << c.what;
+}
+
+TEST (SectionStripMathTest, SectionUnderThePlayHeadBeforeEveryStartIsTheFirstAndNoneWithoutSections)
+{
+    EXPECT_EQ (sectionAtBeat ({ 4.0, 8.0 }, 1.0), size_t{ 0 });
+    EXPECT_EQ (sectionAtBeat ({ 0.0, 8.25 }, 8.0), size_t{ 0 }) << "a fraction after the beat is not reached yet";
+    EXPECT_EQ (sectionAtBeat ({}, 3.0), std::nullopt);
+}
