@@ -50,8 +50,6 @@ PlayerPage::PlayerPage (PlayerPageDelegate* pageDelegate, AssetManager* assets, 
           { resumeAfterNudge (wasPlaying); },
           500)
 {
-    flashOverlay->setInterceptsMouseClicks (false, false);
-
     historyButton->setLookAndFeel (&iconButtonLookAndFeel);
     snapshotButton->setLookAndFeel (&iconButtonLookAndFeel);
 
