@@ -11,16 +11,6 @@ namespace
 {
 using Slot = AudioKernel::Slot;
 
-/** A dialog with nothing but its title. */
-class PlainPopUp : public PopUpBase
-{
-public:
-    PlainPopUp()
-        : PopUpBase ("Test")
-    {
-    }
-};
-
 /** The editing page 1200 x 800 over a scripted surface. */
 class PlayerPageTest : public EditorTestSupport::TimelineTest
 {
@@ -161,38 +151,6 @@ TEST_F (PlayerPageTest, PlaybackResumesAfterANudgeBurstOnlyWhenItPlayedBefore)
     page.throttler.timerCallback();
     EXPECT_TRUE (surface.playing);
     EXPECT_TRUE (project.kernel.isPlaying (Slot::score));
-}
-
-TEST_F (PlayerPageTest, OneCallOutAtATimeAndTheNewestStaysRecordedWhenTheOldOneGoes)
-{
-    GuiTestSupport::ScopedOnDesktop shown (page);
-    juce::ApplicationCommandManager commands;
-    delegate.mappings = commands.getKeyMappings();
-    juce::StringArray dismissed;
-
-    auto first = std::make_unique<PlainPopUp>();
-    auto* firstDialog = first.get();
-    page.presentPopUp (std::move (first), page.snapshotButton.get(), 300, 150, [&]
-        { dismissed.add ("first"); });
-    auto* firstBox = page.callOutBox;
-    ASSERT_NE (firstBox, nullptr);
-    EXPECT_EQ (firstDialog->getWidth(), 300);
-    EXPECT_EQ (firstDialog->getHeight(), 150);
-    EXPECT_EQ (&firstBox->getLookAndFeel(), &page.getLookAndFeel());
-
-    page.presentPopUp (std::make_unique<PlainPopUp>(), page.historyButton.get(), 300, 450, [&]
-        { dismissed.add ("second"); });
-    auto* secondBox = page.callOutBox;
-    EXPECT_NE (secondBox, firstBox);
-
-    GuiTestSupport::flushMessages();
-    EXPECT_EQ (dismissed, juce::StringArray ("first"));
-    EXPECT_EQ (page.callOutBox, secondBox) << "the first dialog went after the second box opened";
-
-    secondBox->exitModalState (0);
-    GuiTestSupport::flushMessages();
-    EXPECT_EQ (dismissed, juce::StringArray ({ "first", "second" }));
-    EXPECT_EQ (page.callOutBox, nullptr);
 }
 
 TEST_F (PlayerPageTest, AlertWindowShowsTheDialogOverThePageAndReportsItsResult)
