@@ -8,15 +8,14 @@
 // (other work on a shared machine does not count) and of wall time, and the 99th percentiles
 // against the 8 ms goal.
 //
-// usage: xvfb-run -a taskset -c 0,1 editing_page_benchmark
+// usage: xvfb-run -a taskset -c 0,1 editing_page_benchmark [--universe FOLDER]
 
-#include "DemoUniverseLibrary.h"
+#include "BenchUniverse.h"
 #include "FfmpegTool.h"
 #include "editor/FfmpegVideoContainer.h"
 #include "editor/PlayerPage.h"
 #include "editor/SourceAudioExtractor.h"
 #include "engine/AudioKernel.h"
-#include "project/PackageLookup.h"
 #include "project/ProjectDataController.h"
 #include "project/UniqueIdCounter.h"
 #include "services/UserData.h"
@@ -82,16 +81,6 @@ void paintTimed (juce::Component& page, juce::Image& canvas, const juce::Rectang
     }
 }
 
-class OnePackage : public PackageLookup
-{
-public:
-    explicit OnePackage (Package* package) : current (package) {}
-    Package* findPackage (int) override { return current; }
-    Package* getCurrentPackage() override { return current; }
-    void setCurrentPackage (Package* package) override { current = package; }
-    Package* current;
-};
-
 class NoApplication : public PlayerPageDelegate
 {
 public:
@@ -121,8 +110,7 @@ juce::File makeVideo (const juce::File& folder)
 {
     const auto segment = folder.getChildFile ("segment.mp4");
     const auto video = folder.getChildFile ("video.mp4");
-    const auto made = FfmpegTool::ffmpeg ({ "-f", "lavfi", "-i", "testsrc2=s=1280x720:r=30:d=10", "-f", "lavfi", "-i", "aevalsrc=0.6*sin(2*PI*220*t)*(0.55+0.45*sin(2*PI*0.13*t)):s=44100:d=10", "-c:v", "libx264", "-preset", "veryfast", "-g", "60", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", segment.getFullPathName() }).ok
-                      && FfmpegTool::ffmpeg ({ "-stream_loop", "17", "-i", segment.getFullPathName(), "-c", "copy", "-t", juce::String (projectSeconds), video.getFullPathName() }).ok;
+    const auto made = FfmpegTool::ffmpeg ({ "-f", "lavfi", "-i", "testsrc2=s=1280x720:r=30:d=10", "-f", "lavfi", "-i", "aevalsrc=0.6*sin(2*PI*220*t)*(0.55+0.45*sin(2*PI*0.13*t)):s=44100:d=10", "-c:v", "libx264", "-preset", "veryfast", "-g", "60", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", segment.getFullPathName() }).ok && FfmpegTool::ffmpeg ({ "-stream_loop", "17", "-i", segment.getFullPathName(), "-c", "copy", "-t", juce::String (projectSeconds), video.getFullPathName() }).ok;
     return made ? video : juce::File();
 }
 
@@ -135,15 +123,14 @@ bool runUntil (const std::function<bool()>& condition)
 }
 } // namespace
 
-int main()
+int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     const auto folder = juce::File::createTempFile ("editing-page-benchmark");
     folder.createDirectory();
 
-    const auto universe = DemoUniverse::generate (folder.getChildFile ("universe"), { 5, 1, 6 });
-    DemoUniverseLibrary library (universe);
-    OnePackage packages (library.findPackage (101));
+    BenchUniverse bench (argc, argv, { 5, 1, 6 });
+    auto& packages = bench.assets;
     ProjectDataController controller (packages);
     fillSections (controller);
     controller.tempo = tempo;
