@@ -11,6 +11,7 @@
 // usage: xvfb-run -a taskset -c 0,1 editing_page_benchmark [--universe FOLDER]
 
 #include "BenchUniverse.h"
+#include "BenchmarkTiming.h"
 #include "FfmpegTool.h"
 #include "editor/FfmpegVideoContainer.h"
 #include "editor/PlayerPage.h"
@@ -22,7 +23,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <iostream>
 #include <vector>
 
@@ -36,13 +36,6 @@ constexpr int frames = 600;
 constexpr int warmUpFrames = 30;
 constexpr double tickMs = 16.0;
 constexpr double goalMs = 8.0;
-
-double threadMs()
-{
-    timespec now{};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
-    return (double) now.tv_sec * 1000.0 + (double) now.tv_nsec / 1.0e6;
-}
 
 double wallMs()
 {

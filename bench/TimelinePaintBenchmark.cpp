@@ -5,6 +5,7 @@
 //
 // usage: xvfb-run -a taskset -c 0,1 timeline_paint_benchmark
 
+#include "BenchmarkTiming.h"
 #include "editor/TransportComponent.h"
 #include "project/PackageLookup.h"
 #include "project/ProjectDataController.h"
@@ -25,27 +26,12 @@ constexpr int frames = 300;
 constexpr double frameGoalMs = 4.0;
 constexpr size_t waveformSamples = 48000 * 600;
 
-/** Milliseconds of this thread's processor time: the machine may be shared, and time spent
-    waiting for a core is not the paint's. */
-double threadMs()
-{
-    timespec now{};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
-    return (double) now.tv_sec * 1000.0 + (double) now.tv_nsec / 1.0e6;
-}
-
 template <typename Work>
 double timeMs (Work&& work)
 {
     const auto start = threadMs();
     work();
     return threadMs() - start;
-}
-
-double median (std::vector<double> values)
-{
-    std::sort (values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 double percentile95 (std::vector<double> values)
