@@ -1,0 +1,62 @@
+#pragma once
+
+#include "app/SingleInstance.h"
+#include "services/Server.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+class MainComponent;
+
+/**
+    The application object: names the program, keeps one instance per user and data folder,
+    owns the one server client of the run, builds the main window (and with it every service and
+    page) and hands a project named on the command line, or by a later launch, to the main
+    component. Every quit request goes through MainComponent::willQuit.
+
+    The server client outlives the window: the main component and its pages point to it.
+    Message thread only.
+*/
+class JUCEVideoPlayerApplication : public juce::JUCEApplication
+{
+public:
+    JUCEVideoPlayerApplication() = default;
+
+    const juce::String getApplicationName() override;
+    const juce::String getApplicationVersion() override;
+    /** The single-instance rule is kept by SingleInstance, per user and data folder, instead of
+        the framework's machine-wide lock, which on this system drops a later launch's command line. */
+    bool moreThanOneInstanceAllowed() override;
+    void initialise (const juce::String& commandLine) override;
+    void shutdown() override;
+    void anotherInstanceStarted (const juce::String& commandLine) override;
+    void systemRequestedQuit() override;
+
+    /** Opens the project the command line names (see LaunchArguments), relative paths taken from
+        workingDirectory; anything else is ignored. */
+    void openFile (juce::String commandLine, juce::File workingDirectory);
+
+    //==============================================================================
+    /** The one top-level window; its content is the main component. */
+    class MainWindow : public juce::DocumentWindow
+    {
+    public:
+        MainWindow (const juce::String& name, Server& server);
+        ~MainWindow() override;
+
+        void closeButtonPressed() override;
+
+        MainComponent& getMainComponent() const noexcept { return *mainComponent; }
+
+    private:
+        std::unique_ptr<MainComponent> mainComponent;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
+    };
+
+private:
+    Server server;
+    std::unique_ptr<SingleInstance> singleInstance;
+    std::unique_ptr<MainWindow> mainWindow;
+};

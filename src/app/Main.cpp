@@ -1,0 +1,3 @@
+#include "app/JUCEVideoPlayerApplication.h"
+
+START_JUCE_APPLICATION (JUCEVideoPlayerApplication)

@@ -1,0 +1,256 @@
+#include "app/MainComponent.h"
+
+#include "app/AssetSynchronisation.h"
+#include "app/LoginPage.h"
+#include "app/OnBoardingPage.h"
+#include "assets/AssetManager.h"
+#include "editor/PlayerPage.h"
+#include "engine/AudioKernel.h"
+#include "project/ProjectDataController.h"
+#include "services/CredentialStore.h"
+#include "services/DirManager.h"
+#include "ui/ColorProperties.h"
+#include "ui/PersistentFileChooser.h"
+
+MainComponent::MainComponent (Server& serverToUse, std::unique_ptr<CredentialStore> credentials)
+    : MenuBar (&appProperties, &userData)
+    , server (serverToUse)
+    , credentialStore (std::move (credentials))
+{
+    audioKernel = std::make_unique<AudioKernel>();
+    missingVideoChooser = PersistentFileChooser::create (PersistentFileChooser::Kind::missingVideo, &appProperties);
+
+    assetManager = std::make_unique<AssetManager> (DirManager::getInstance().getAssetsPath(), &server, alert);
+    assetManager->tagPalette = { ColorProperties::mdColorBlue, ColorProperties::mdColorGreen, ColorProperties::mdColorOrange };
+    projectDataController = std::make_unique<ProjectDataController> (*assetManager);
+
+    setAudioChannels (0, 2);
+
+#if JUCE_MAC
+    setMacMainMenu (this);
+#endif
+
+    if (inWindowMenuBar != nullptr)
+    {
+        inWindowMenuBar->setLookAndFeel (&menuBarLookAndFeel);
+        addChildComponent (*inWindowMenuBar);
+    }
+
+    setLookAndFeel (&lookAndFeel);
+    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+    lookAndFeel.setColour (juce::TextButton::textColourOnId, ColorProperties::white);
+    lookAndFeel.setColour (juce::TextButton::textColourOffId, ColorProperties::lightTextColor);
+
+    playerPage = std::make_unique<PlayerPage> (this, assetManager.get(), audioKernel.get(), projectDataController.get(), &server, &appProperties, &userData);
+    onBoardingPage = std::make_unique<OnBoardingPage> (assetManager.get(), audioKernel.get(), &userData, projectDataController.get());
+    loginPage = std::make_unique<LoginPage> (assetManager.get(), audioKernel.get(), &userData, &appProperties, &server, credentialStore.get());
+
+    // The synchronisation stands between the library and the page, which made itself the delegate.
+    assetSynchronisation = std::make_unique<AssetSynchronisation> (*assetManager, *onBoardingPage, *this, *projectDataController, userData);
+    assetManager->delegate = assetSynchronisation.get();
+    onBoardingPage->delegate = this;
+    loginPage->delegate = this;
+    projectDataController->delegate = this;
+
+    addAndMakeVisible (*loginPage);
+
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        setSize (display->userArea.getWidth(), display->userArea.getHeight());
+    else
+        setSize (fallbackWidth, fallbackHeight);
+}
+
+MainComponent::~MainComponent()
+{
+    joinWorkers();
+    removeKeyListener (getKeyMappings());
+
+#if JUCE_MAC
+    setMacMainMenu (nullptr);
+#endif
+
+    shutdownAudio();
+
+    if (inWindowMenuBar != nullptr)
+        inWindowMenuBar->setLookAndFeel (nullptr);
+
+    setLookAndFeel (nullptr);
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}
+
+void MainComponent::joinWorkers()
+{
+    // Every thread of the pages and of the synchronisation ends before the services it uses go.
+    loginPage->cancelAndJoinThreads();
+    assetSynchronisation->cancelAndJoin();
+    onBoardingPage->cancelAndJoinThreads();
+}
+
+//==============================================================================
+void MainComponent::paint (juce::Graphics& g)
+{
+    g.fillAll (ColorProperties::backgroundColor2);
+}
+
+void MainComponent::resized()
+{
+    const auto bounds = getLocalBounds();
+    loginPage->setBounds (bounds);
+    onBoardingPage->setBounds (bounds);
+
+    auto editingArea = bounds;
+
+    if (inWindowMenuBar != nullptr)
+        inWindowMenuBar->setBounds (editingArea.removeFromTop (menuBarHeight));
+
+    playerPage->setBounds (editingArea);
+}
+
+juce::Component* MainComponent::getShownPage() const
+{
+    for (auto* page : std::initializer_list<juce::Component*> { loginPage.get(), onBoardingPage.get(), playerPage.get() })
+        if (page->getParentComponent() == this)
+            return page;
+
+    return nullptr;
+}
+
+void MainComponent::showPage (juce::Component& shown, juce::Component& hidden)
+{
+    addAndMakeVisible (shown);
+    removeChildComponent (&hidden);
+}
+
+//==============================================================================
+void MainComponent::onLogin()
+{
+    juce::MessageManager::callAsync ([self = juce::Component::SafePointer<MainComponent> (this)]
+        {
+            if (self == nullptr)
+                return;
+
+            self->addAndMakeVisible (*self->onBoardingPage);
+            self->assetSynchronisation->start();
+            self->removeChildComponent (self->loginPage.get()); });
+}
+
+void MainComponent::onTimeout()
+{
+    juce::MessageManager::callAsync ([self = juce::Component::SafePointer<MainComponent> (this)]
+        {
+            if (self == nullptr)
+                return;
+
+            self->loginPage->setErrorMessage (LoginPage::LoginErrorType::LoginTimeout);
+            self->showPage (*self->loginPage, *self->onBoardingPage); });
+}
+
+void MainComponent::onStart()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    playerPage->videoPlayer->setCurrentAudioTrack (assetManager->currentPackage);
+    addAndMakeVisible (*playerPage);
+    projectDataController->clearHistory();
+    addKeyListener (getKeyMappings());
+
+    if (inWindowMenuBar != nullptr)
+        inWindowMenuBar->setVisible (true);
+
+    playerPage->loadVideo (false, true);
+    removeChildComponent (onBoardingPage.get());
+    enableMenus();
+    isStarted = true;
+
+    if (! pendingProjectUrl.isEmpty())
+        loadProject (pendingProjectUrl);
+}
+
+void MainComponent::didChangeNeedsSave (bool needsSave)
+{
+    if (auto* peer = getPeer())
+        peer->setDocumentEditedStatus (needsSave);
+}
+
+//==============================================================================
+void MainComponent::loadProject (juce::URL url)
+{
+    if (! isStarted)
+    {
+        pendingProjectUrl = url;
+        return;
+    }
+
+    // Opening the file on the editing page comes with the project files.
+}
+
+void MainComponent::willQuit (std::function<void (bool)> callback)
+{
+    // Only the editing page can hold edits; asking about them comes with the project files.
+    callback (true);
+}
+
+void MainComponent::quit()
+{
+    willQuit ([] (bool mayQuit)
+        {
+            if (mayQuit)
+                juce::JUCEApplicationBase::quit(); });
+}
+
+//==============================================================================
+// The audio output comes with the device watch; until then the device plays silence.
+void MainComponent::prepareToPlay (int, double sampleRate)
+{
+    audioKernel->prepareToPlay (2, sampleRate);
+}
+
+void MainComponent::releaseResources()
+{
+}
+
+void MainComponent::getNextAudioBlock (const juce::AudioSourceChannelInfo& bufferToFill)
+{
+    bufferToFill.clearActiveBufferRegion();
+}
+
+//==============================================================================
+void MainComponent::onSaveButtonClicked()
+{
+    saveProject ({}, true);
+}
+
+juce::KeyPressMappingSet* MainComponent::getKeyMappings()
+{
+    return MenuBar::getKeyMappings();
+}
+
+AppProperties* MainComponent::getAppProperties()
+{
+    return &appProperties;
+}
+
+//==============================================================================
+// The editing commands and the project files are answered by the parts that bring them; the
+// menus and keys reach these only once the editing page is shown.
+void MainComponent::saveProjectFile (juce::URL) {}
+void MainComponent::loadProjectFile (juce::URL) {}
+void MainComponent::askForSaveLocation (std::function<void (bool)>, bool) {}
+void MainComponent::undo() {}
+void MainComponent::redo() {}
+void MainComponent::newProject() {}
+void MainComponent::showExportMenu() {}
+void MainComponent::exportAudio() {}
+void MainComponent::exportVideo() {}
+void MainComponent::willPerformMenuAction() {}
+void MainComponent::addSection() {}
+void MainComponent::removeSection() {}
+void MainComponent::reshuffleSection() {}
+void MainComponent::toggleBrandMelody() {}
+void MainComponent::importVideo() {}
+void MainComponent::selectPackage() {}
+void MainComponent::showSnapshots() {}
+void MainComponent::showHistory() {}
+void MainComponent::takeSnapshot() {}
+void MainComponent::openVolume (int) {}
+void MainComponent::playPauseMenuAction() {}
+void MainComponent::stop() {}
