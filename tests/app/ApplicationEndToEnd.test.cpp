@@ -1,0 +1,346 @@
+// The real program on a private virtual display against the loopback stand-in, driven with
+// xdotool as a user would, closed through the window manager's close request so that its own
+// quit path runs. Screenshots go to the gallery.
+
+#include "ApplicationRun.h"
+#include "GuiTestSupport.h"
+#include "PrivateDisplay.h"
+#include "ShownPage.h"
+#include "StandInServer.h"
+
+#include "DemoUniverse.h"
+#include "app/LoginPageLayout.h"
+#include "app/OnBoardingPageLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+using Page = ShownPage::Page;
+using namespace std::chrono_literals;
+
+namespace
+{
+constexpr int screenWidth = 1280;
+constexpr int screenHeight = 800;
+
+/** Packages' files that a run may find on disk or fail to download. */
+const juce::String firstLoop = "101/A_drums_kick_1.wav";
+const juce::String fxSample = "FX_900/fx_crash.wav";
+
+const std::string cataloguePath = "api/v2/private/packages";
+const std::string downloadAddressesPath = "api/v2/private/assets";
+
+/** Polls until the condition holds; a fallback against hangs, never a timing check. */
+bool waitFor (const std::function<bool()>& condition, std::chrono::milliseconds limit = 60s)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+
+    while (! condition())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+
+        std::this_thread::sleep_for (20ms);
+    }
+
+    return true;
+}
+
+bool sameImage (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+
+    return true;
+}
+
+/** FX packs without samples: each counts as a pack complete on disk. */
+nlohmann::json withEmptyFxPacks (nlohmann::json catalogue, int count)
+{
+    for (int i = 1; i <= count; ++i)
+        catalogue["fxPacks"].push_back ({ { "id", 900 + i }, { "name", "Empty FX " + std::to_string (i) }, { "state", true }, { "tempo", 120 } });
+
+    return catalogue;
+}
+
+/** Hard links of the universe's files in the assets folder, as an earlier run would leave them. */
+void placeOnDisk (const DemoUniverse& universe, const juce::File& assets, const juce::String& leftOut)
+{
+    for (const auto& file : universe.getFiles())
+    {
+        if (file.relativePath == leftOut)
+            continue;
+
+        const auto& source = file.file;
+        const auto target = assets.getChildFile (file.relativePath);
+        target.getParentDirectory().createDirectory();
+        ASSERT_EQ (::link (source.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()), 0) << target.getFullPathName();
+    }
+}
+
+class ApplicationEndToEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder = juce::File (MELODRIFT_E2E_FOLDER).getChildFile (info->name());
+        folder.deleteRecursively();
+        universe = std::make_unique<DemoUniverse> (DemoUniverse::generate (folder.getChildFile ("universe"), {}));
+        display = std::make_unique<PrivateDisplay> (screenWidth, screenHeight);
+    }
+
+    /** Serves the universe (with the catalogue changed by edit) to one account. */
+    void serve (bool superUser, const std::function<nlohmann::json (nlohmann::json)>& edit = {})
+    {
+        StandInServer::Options options;
+        options.serveUniverse (universe->getRoot().getFullPathName().toStdString());
+        options.maximumLifetime = 300s;
+
+        if (edit)
+            options.catalogue = edit (options.catalogue);
+
+        account = StandInServer::generateAccount();
+        account.isSuperUser = superUser;
+        options.accounts = { account };
+        server = std::make_unique<StandInServer> (options);
+    }
+
+    /** A fresh run folder against the server; launched separately. */
+    ApplicationRun& prepareRun (const juce::String& name = "run")
+    {
+        run = std::make_unique<ApplicationRun> (folder.getChildFile (name), juce::File (MELODRIFT_APP_EXECUTABLE), server->getBaseUrl());
+        return *run;
+    }
+
+    void launch (const std::vector<std::string>& arguments = {})
+    {
+        run->launch (*display, arguments);
+        ASSERT_TRUE (waitForPage (Page::login)) << "the login page did not appear; " << outputTail();
+    }
+
+    Page readPage()
+    {
+        screen = display->getSession().grabScreen();
+        return ShownPage::read (screen);
+    }
+
+    bool waitForPage (Page page)
+    {
+        return waitFor ([&] { return readPage() == page || ! run->getProcess().isRunning(); }) && readPage() == page;
+    }
+
+    bool waitForWindow (const std::string& name)
+    {
+        return waitFor ([&] { return ! display->getSession().findWindows (name).empty(); });
+    }
+
+    /** Signs in by clicking into the card's fields and typing, then pressing Return. */
+    void logIn()
+    {
+        const auto layout = LoginPageLayout::forSize (screenWidth, screenHeight);
+        const auto field = [&] (LoginPageLayout::Row row) { return layout.rows[row].translated (layout.card.getX(), layout.card.getY()); };
+
+        const auto email = field (LoginPageLayout::emailEditor);
+        const auto password = field (LoginPageLayout::passwordInput);
+        ASSERT_TRUE (display->click (email.getCentreX(), email.getCentreY()));
+        ASSERT_TRUE (display->type (account.username));
+        ASSERT_TRUE (display->click (password.getX() + 40, password.getCentreY()));
+        ASSERT_TRUE (display->type (account.password));
+        ASSERT_TRUE (display->key ("Return"));
+    }
+
+    void keepScreenshot (const juce::String& name)
+    {
+        GuiTestSupport::writePng (display->getSession().grabScreen(), name);
+    }
+
+    /** Closes the main window as a window manager would and expects the program to end cleanly. */
+    void closeAndExpectCleanExit()
+    {
+        const auto windows = display->getSession().findWindows (ApplicationRun::windowName);
+        ASSERT_EQ (windows.size(), 1u);
+        ASSERT_TRUE (display->getSession().requestClose (windows.front()));
+
+        const auto ending = run->getProcess().waitForExit (60s);
+        ASSERT_TRUE (ending.has_value()) << "the program did not end";
+        EXPECT_TRUE (ending->isCleanExit()) << ending->describe() << "; " << outputTail();
+        EXPECT_EQ (run->getCrashReport(), juce::String());
+    }
+
+    juce::String outputTail() const
+    {
+        return "output: " + run->getOutputFile().loadFileAsString().getLastCharacters (2000);
+    }
+
+    /** Whether the onboarding page offers the new content: its "Update Now" button is drawn. */
+    bool offersNewContent()
+    {
+        const auto button = OnBoardingPageLayout::forSize (screenWidth, screenHeight).updateNowButton;
+        readPage();
+        return GuiTestSupport::brightestChannelIn (screen, button.reduced (button.getWidth() / 4, button.getHeight() / 4)) > 0x80;
+    }
+
+    /** The failed-files list opens in its window, and is drawn. */
+    bool waitForErrorList()
+    {
+        return waitForWindow ("Alert") && waitFor ([&] { readPage(); return GuiTestSupport::brightestChannelIn (screen, errorListOk()) > 0x80; });
+    }
+
+    void closeErrorList()
+    {
+        const auto ok = errorListOk();
+        ASSERT_TRUE (display->click (ok.getCentreX(), ok.getCentreY()));
+        EXPECT_TRUE (waitFor ([&] { return display->getSession().findWindows ("Alert").empty(); }));
+    }
+
+    /** "Ok" of the 400 x 480 list centred on the window: 100 x 41 at ((400 - 216) / 2 + 116, 480 - 57). */
+    static juce::Rectangle<int> errorListOk()
+    {
+        const auto list = juce::Rectangle<int> (400, 480).withCentre ({ screenWidth / 2, screenHeight / 2 });
+        return { list.getX() + (400 - 216) / 2 + 116, list.getY() + 480 - 57, 100, 41 };
+    }
+
+    juce::File folder;
+    std::unique_ptr<DemoUniverse> universe;
+    std::unique_ptr<PrivateDisplay> display;
+    StandInServer::Account account;
+    std::unique_ptr<StandInServer> server;
+    std::unique_ptr<ApplicationRun> run;
+    juce::Image screen;
+};
+} // namespace
+
+TEST_F (ApplicationEndToEnd, SignsInSynchronisesAndReachesTheEditingPage)
+{
+    serve (false);
+    prepareRun();
+    launch();
+    EXPECT_EQ (display->getSession().findWindows (ApplicationRun::windowName).size(), 1u);
+    keepScreenshot ("login");
+
+    logIn();
+    ASSERT_TRUE (waitForPage (Page::editing)) << ShownPage::describe (readPage()) << "; " << outputTail();
+    EXPECT_TRUE (run->getAssetsFolder().getChildFile (firstLoop).existsAsFile());
+    keepScreenshot ("editing");
+
+    // A second launch hands its command line over and ends; the first keeps running.
+    const auto second = run->start (*display, { "project.mdrz" });
+    const auto secondEnding = second->waitForExit (30s);
+    ASSERT_TRUE (secondEnding.has_value());
+    EXPECT_TRUE (secondEnding->isCleanExit()) << secondEnding->describe();
+    EXPECT_TRUE (run->getProcess().isRunning());
+    EXPECT_EQ (display->getSession().findWindows (ApplicationRun::windowName).size(), 1u);
+
+    closeAndExpectCleanExit();
+}
+
+TEST_F (ApplicationEndToEnd, CatalogueFailureBringsBackTheLoginPageWithItsAlert)
+{
+    serve (false);
+    StandInServer::PathFault serverError;
+    serverError.status = 500;
+    server->setPathFault (cataloguePath, serverError);
+    prepareRun();
+    launch();
+    logIn();
+
+    ASSERT_TRUE (server->waitForArrivals (cataloguePath, 1, 60s));
+    ASSERT_TRUE (waitForWindow ("Alert")) << outputTail();
+    EXPECT_TRUE (waitForPage (Page::login)) << ShownPage::describe (readPage());
+    keepScreenshot ("login_takes_longer");
+    EXPECT_EQ (server->countRequests (downloadAddressesPath), 0);
+
+    closeAndExpectCleanExit();
+}
+
+TEST_F (ApplicationEndToEnd, CompletePacksOnDiskDecideBetweenDownloadAndOffer)
+{
+    // The package lacks one file; the FX pack and the empty ones are complete.
+    struct Case
+    {
+        int emptyFxPacks;
+        bool offered;
+    };
+
+    for (const auto& c : { Case { 8, false }, Case { 9, true } })
+    {
+        SCOPED_TRACE ("complete packs: " + std::to_string (c.emptyFxPacks + 1));
+        serve (false, [&c] (nlohmann::json catalogue) { return withEmptyFxPacks (std::move (catalogue), c.emptyFxPacks); });
+        prepareRun ("run" + juce::String (c.emptyFxPacks));
+        placeOnDisk (*universe, run->getAssetsFolder(), firstLoop);
+        launch();
+        logIn();
+        ASSERT_TRUE (server->waitForArrivals (cataloguePath, 1, 60s));
+
+        if (c.offered)
+        {
+            ASSERT_TRUE (waitFor ([&] { return offersNewContent(); })) << ShownPage::describe (readPage());
+            keepScreenshot ("new_content_offer");
+            EXPECT_EQ (server->countRequests (downloadAddressesPath), 0);
+        }
+        else
+        {
+            ASSERT_TRUE (waitForPage (Page::editing)) << ShownPage::describe (readPage()) << "; " << outputTail();
+            EXPECT_EQ (server->countRequests (downloadAddressesPath), 1);
+            EXPECT_EQ (server->countRequests ("files/" + firstLoop.toStdString()), 1);
+        }
+
+        closeAndExpectCleanExit();
+    }
+}
+
+TEST_F (ApplicationEndToEnd, SuperUserSeesTheFailedFilesAndTheCatalogueAlerts)
+{
+    // An FX sample that cannot be had is listed, and the loader's alert about it opens its box.
+    serve (true);
+    server->setFileFault (fxSample.toStdString(), StandInServer::FileFault::notFound);
+    prepareRun();
+    launch();
+    logIn();
+
+    ASSERT_TRUE (waitForWindow ("Cannot fetch FX Sample")) << outputTail();
+    ASSERT_TRUE (waitForErrorList());
+    keepScreenshot ("failed_files");
+    EXPECT_EQ (readPage(), Page::onBoarding);
+
+    closeErrorList();
+    EXPECT_TRUE (waitForPage (Page::editing)) << ShownPage::describe (readPage());
+    closeAndExpectCleanExit();
+}
+
+TEST_F (ApplicationEndToEnd, LibraryWithoutUsableSoundUniverseStaysOnTheOnboardingPage)
+{
+    // The only Sound Universe loses a loop: nothing is left to edit with.
+    serve (true);
+    server->setFileFault (firstLoop.toStdString(), StandInServer::FileFault::notFound);
+    prepareRun();
+    launch();
+    logIn();
+
+    ASSERT_TRUE (waitForErrorList()) << outputTail();
+    closeErrorList();
+
+    // Its status line stops animating once it says the packages are missing.
+    juce::Image previous;
+    ASSERT_TRUE (waitFor ([&]
+        {
+            readPage();
+            const auto settled = previous.isValid() && sameImage (previous, screen);
+            previous = screen.createCopy();
+            std::this_thread::sleep_for (300ms);
+            return settled; }));
+
+    EXPECT_EQ (readPage(), Page::onBoarding);
+    keepScreenshot ("missing_packages");
+    closeAndExpectCleanExit();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "SpawnedProcess.h"
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class PrivateDisplay;
+
+/**
+    One run of the real program, isolated from every other: a folder of its own holding a hard
+    link of the executable (the deployment file beside it names the server to use), a fresh data
+    folder (XDG_DATA_HOME) and home, and a session-bus address where no bus answers, so no
+    password store is found. The program's output goes to "output.txt" in the folder.
+
+    The folder is made anew; it must lie on the executable's file system (a copy is made
+    otherwise). Thread: one thread at a time.
+*/
+class ApplicationRun
+{
+public:
+    ApplicationRun (const juce::File& folder, const juce::File& executable, const std::string& apiBaseUrl);
+
+    /** Starts the program on the display; a run may be launched again once the last one ended. */
+    void launch (const PrivateDisplay& display, const std::vector<std::string>& arguments = {});
+
+    /** The process of the last launch. */
+    SpawnedProcess& getProcess() const;
+
+    /** Starts one more launch of the program in this run, beside the launched one. */
+    std::unique_ptr<SpawnedProcess> start (const PrivateDisplay& display, const std::vector<std::string>& arguments) const;
+
+    /** XDG_DATA_HOME/Melodrift */
+    juce::File getDataRoot() const;
+    juce::File getAssetsFolder() const { return getDataRoot().getChildFile ("Assets"); }
+    juce::File getOutputFile() const { return folder.getChildFile ("output.txt"); }
+
+    /** The log's text beyond its header line: a crash report, when there is one. */
+    juce::String getCrashReport() const;
+
+    /** The window title of the program. */
+    static constexpr const char* windowName = "Melodrift - v1.4";
+
+private:
+    juce::File folder;
+    juce::File executable;
+    std::unique_ptr<SpawnedProcess> process;
+};
