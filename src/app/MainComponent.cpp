@@ -7,7 +7,6 @@
 #include "editor/PlayerPage.h"
 #include "engine/AudioKernel.h"
 #include "project/ProjectDataController.h"
-#include "services/CredentialStore.h"
 #include "services/DirManager.h"
 #include "ui/ColorProperties.h"
 #include "ui/PersistentFileChooser.h"

@@ -7,6 +7,7 @@
 #include "editor/PlayerPageDelegate.h"
 #include "project/ProjectDataControllerDelegate.h"
 #include "services/AppProperties.h"
+#include "services/CredentialStore.h"
 #include "services/UserData.h"
 #include "ui/CustomLookAndFeel.h"
 #include "ui/MenuBarLookAndFeel.h"
@@ -19,7 +20,6 @@
 class AssetManager;
 class AssetSynchronisation;
 class AudioKernel;
-class CredentialStore;
 class LoginPage;
 class OnBoardingPage;
 class PlayerPage;

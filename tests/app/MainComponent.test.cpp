@@ -1,0 +1,134 @@
+#include "app/MainComponent.h"
+
+#include "app/LoginPage.h"
+#include "app/OnBoardingPage.h"
+#include "editor/PlayerPage.h"
+#include "services/DeploymentSettings.h"
+#include "services/DirManager.h"
+#include "services/Server.h"
+
+#include "GuiTestSupport.h"
+#include "StandInServer.h"
+#include "TemporaryFolder.h"
+
+using namespace GuiTestSupport;
+
+namespace
+{
+constexpr const char* cataloguePath = "api/v2/private/packages";
+
+/** A main component over a fresh data folder, talking to the stand-in, shown in a window. */
+class MainComponentTest : public DesktopTest
+{
+protected:
+    MainComponentTest()
+    {
+        DirManager::getInstance().setAppDataRoot (root.getChildFile ("data"));
+
+        DeploymentSettings settings;
+        settings.apiBaseUrl = standIn.getBaseUrl();
+        DeploymentSettings::setCurrent (settings);
+
+        main = std::make_unique<MainComponent> (*server, nullptr);
+        window.setContentNonOwned (main.get(), true);
+        window.setVisible (true);
+    }
+
+    ~MainComponentTest() override
+    {
+        window.clearContentComponent();
+        main.reset();
+        server.reset();
+        DeploymentSettings::setCurrent ({});
+        DirManager::getInstance().setAppDataRoot (DirManager::getDefaultAppDataRoot());
+    }
+
+    /** The catalogue fails after a while, so that a synchronisation runs meanwhile. */
+    void holdFailingCatalogue()
+    {
+        StandInServer::PathFault fault;
+        fault.status = 500;
+        fault.delay = std::chrono::milliseconds (300);
+        standIn.setPathFault (cataloguePath, fault);
+    }
+
+    /** The accepted login as the login page reports it, once the server knows the user. */
+    void acceptLogin()
+    {
+        auto state = Server::LoginState {};
+        server->askAuthentication (account.username, account.password, [&] (Server::LoginState s) { state = s; });
+        ASSERT_EQ (state, Server::LoginState::LoggedIn);
+        main->onLogin();
+    }
+
+    juce::Component& menuBar() const
+    {
+        return *main->getChildComponent (0);
+    }
+
+    TemporaryFolder root;
+    StandInServer::Account account = StandInServer::generateAccount();
+    StandInServer standIn { [this] { StandInServer::Options o; o.accounts = { account }; return o; }() };
+    std::unique_ptr<Server> server = std::make_unique<Server>();
+    juce::DocumentWindow window { "Melodrift", juce::Colours::black, 0 };
+    std::unique_ptr<MainComponent> main;
+};
+} // namespace
+
+TEST_F (MainComponentTest, StartsOnTheLoginPageWithTheMenusHiddenButTheKeysRegistered)
+{
+    EXPECT_EQ (main->getShownPage(), &main->getLoginPage());
+    EXPECT_TRUE (main->getLoginPage().isVisible());
+    EXPECT_EQ (main->getOnBoardingPage().getParentComponent(), nullptr);
+    EXPECT_EQ (main->getPlayerPage().getParentComponent(), nullptr);
+    EXPECT_FALSE (menuBar().isVisible());
+    EXPECT_TRUE (main->getMenuBarNames().isEmpty());
+    EXPECT_FALSE (main->hasStarted());
+
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    ASSERT_NE (display, nullptr);
+    EXPECT_EQ (main->getBounds().withZeroOrigin(), display->userArea.withZeroOrigin());
+
+    const auto save = juce::KeyPress ('s', juce::ModifierKeys::commandModifier, 0);
+    EXPECT_EQ (main->getKeyMappings()->findCommandForKeyPress (save), (int) MenuBar::CommandID::SaveProject);
+    EXPECT_TRUE (DirManager::getInstance().getAppDataRootDirectory().getChildFile ("Melodrift.settings").existsAsFile());
+}
+
+TEST_F (MainComponentTest, LaysEveryPageOutWhetherShownOrNot)
+{
+    main->setSize (1000, 700);
+
+    EXPECT_EQ (main->getLoginPage().getBounds(), juce::Rectangle<int> (0, 0, 1000, 700));
+    EXPECT_EQ (main->getOnBoardingPage().getBounds(), juce::Rectangle<int> (0, 0, 1000, 700));
+    EXPECT_EQ (menuBar().getBounds(), juce::Rectangle<int> (0, 0, 1000, 32));
+    EXPECT_EQ (main->getPlayerPage().getBounds(), juce::Rectangle<int> (0, 32, 1000, 668));
+}
+
+TEST_F (MainComponentTest, AFailedCatalogueAfterTheLoginBringsTheLoginPageBackWithItsAlert)
+{
+    holdFailingCatalogue();
+    acceptLogin();
+
+    ASSERT_TRUE (runUntil ([&] { return main->getShownPage() == &main->getOnBoardingPage(); }));
+    EXPECT_EQ (main->getLoginPage().getParentComponent(), nullptr);
+
+    ASSERT_TRUE (runUntil ([&] { return main->getShownPage() == &main->getLoginPage(); }));
+    EXPECT_EQ (main->getOnBoardingPage().getParentComponent(), nullptr);
+    EXPECT_NE (findDesktopComponent ([] (juce::Component& c) { return c.getName() == "Alert" && c.isVisible(); }), nullptr);
+    EXPECT_FALSE (main->hasStarted());
+}
+
+TEST_F (MainComponentTest, TeardownWaitsForARunningSynchronisation)
+{
+    holdFailingCatalogue();
+    acceptLogin();
+    ASSERT_TRUE (runUntil ([&] { return main->getShownPage() == &main->getOnBoardingPage(); }));
+    ASSERT_TRUE (standIn.waitForArrivals (cataloguePath, 1, std::chrono::seconds (10)));
+
+    window.clearContentComponent();
+    main.reset();
+
+    // The request ended before the services it reports to went, and nothing was left behind to run.
+    EXPECT_EQ (standIn.countRequests (cataloguePath), 1);
+    flushMessages();
+}
