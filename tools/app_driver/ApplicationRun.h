@@ -41,9 +41,6 @@ public:
     /** The log's text beyond its header line: a crash report, when there is one. */
     juce::String getCrashReport() const;
 
-    /** The window title of the program. */
-    static constexpr const char* windowName = "Melodrift - v1.4";
-
 private:
     juce::File folder;
     juce::File executable;

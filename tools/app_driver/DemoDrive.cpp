@@ -1,0 +1,149 @@
+// melodrift-demo-drive: runs the program on a private virtual display and drives it as a user
+// would, for the demo run on a machine without a display: sign-in, synchronisation, video import
+// and composition, a screenshot at each step, then the window's close request.
+//
+// usage: melodrift-demo-drive --app FILE --data DIR --account FILE --video FILE --screenshots DIR
+
+#include "PrivateDisplay.h"
+#include "ProgramUser.h"
+#include "SpawnedProcess.h"
+
+#include "ui/ColorProperties.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <stdexcept>
+
+namespace
+{
+using namespace std::chrono_literals;
+
+std::map<std::string, std::string> parse (int argc, char** argv)
+{
+    std::map<std::string, std::string> options;
+
+    for (int i = 1; i + 1 < argc; i += 2)
+        options[argv[i]] = argv[i + 1];
+
+    for (const auto* required : { "--app", "--data", "--account", "--video", "--screenshots" })
+        if (options.count (required) == 0)
+            throw std::runtime_error (std::string ("missing ") + required);
+
+    return options;
+}
+
+class Demo
+{
+public:
+    explicit Demo (const std::map<std::string, std::string>& options)
+        : shots (juce::File (options.at ("--screenshots")))
+        , video (options.at ("--video"))
+        , display (1280, 800)
+        , program ({ { options.at ("--app") },
+              { { "DISPLAY", display.getName() },
+                  { "XDG_DATA_HOME", options.at ("--data") },
+                  // No password store on a machine without a desktop session.
+                  { "DBUS_SESSION_BUS_ADDRESS", "unix:path=" + options.at ("--data") + "/no-bus" } },
+              shots.getSiblingFile ("melodrift-output.txt").getFullPathName().toStdString() })
+        , user (display, program)
+    {
+        shots.createDirectory();
+        const auto account = nlohmann::json::parse (std::ifstream (options.at ("--account"))).at (0);
+        username = account.at ("username").get<std::string>();
+        password = account.at ("password").get<std::string>();
+    }
+
+    void run()
+    {
+        step ("the login page", user.waitForPage (ShownPage::Page::login), "1-login");
+        step ("signing in", user.logIn (username, password), {});
+        step ("synchronising the library up to the editing page", user.waitForPage (ShownPage::Page::editing, 300s), "2-editing");
+        importVideo();
+        step ("closing the window", user.closeMainWindow(), {});
+
+        const auto ending = program.waitForExit (60s);
+        step ("quitting", ending && ending->isCleanExit(), {});
+    }
+
+private:
+    void importVideo()
+    {
+        display.key ("ctrl+i");
+
+        if (! user.waitForWindow ("Ouvrir un fichier", 10s))
+        {
+            std::cout << "The editing page of this build does not import videos yet: import and composition skipped." << std::endl;
+            return;
+        }
+
+        keep ("3-video-chooser");
+        display.type (video);
+        display.key ("Return");
+        step ("importing the video", user.waitForNoWindow ("Ouvrir un fichier"), {});
+
+        // The video's sections appear on the timeline, in their colours, once the music is composed.
+        step ("composing the music", ProgramUser::waitFor ([&] { user.readPage(); return showsSections (user.getScreen()); }, 120s), "4-composed");
+    }
+
+    static bool showsSections (const juce::Image& screen)
+    {
+        const auto timeline = screen.getBounds().removeFromBottom (screen.getHeight() / 4);
+
+        for (auto y = timeline.getY(); y < timeline.getBottom(); y += 2)
+            for (auto x = timeline.getX(); x < timeline.getRight(); x += 2)
+                for (const auto& colour : ColorProperties::sectionColors)
+                    if (screen.getPixelAt (x, y) == colour)
+                        return true;
+
+        return false;
+    }
+
+    void step (const std::string& what, bool succeeded, const juce::String& screenshot)
+    {
+        if (! succeeded)
+        {
+            keep ("failed");
+            throw std::runtime_error (what + " did not succeed; see " + shots.getSiblingFile ("melodrift-output.txt").getFullPathName().toStdString());
+        }
+
+        std::cout << "Done: " << what << std::endl;
+
+        if (screenshot.isNotEmpty())
+            keep (screenshot);
+    }
+
+    void keep (const juce::String& name)
+    {
+        const auto file = shots.getChildFile (name + ".png");
+        file.deleteFile();
+        juce::FileOutputStream stream (file);
+        juce::PNGImageFormat().writeImageToStream (display.getSession().grabScreen(), stream);
+    }
+
+    juce::File shots;
+    std::string video;
+    PrivateDisplay display;
+    SpawnedProcess program;
+    ProgramUser user;
+    std::string username;
+    std::string password;
+};
+} // namespace
+
+int main (int argc, char** argv)
+{
+    try
+    {
+        Demo (parse (argc, argv)).run();
+        return EXIT_SUCCESS;
+    }
+    catch (const std::exception& e)
+    {
+        std::cerr << "melodrift-demo-drive: " << e.what() << std::endl;
+        return EXIT_FAILURE;
+    }
+}

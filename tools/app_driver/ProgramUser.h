@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ShownPage.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+class PrivateDisplay;
+class SpawnedProcess;
+
+/**
+    What a user of the program does and sees, from outside it: which page the screen shows, the
+    windows that are open, signing in through the login card, asking the main window to close.
+    Waits poll with a limit, as a fallback against hangs; a wait for the program's screen ends
+    early when the program has ended.
+
+    The display and the program must outlive this object. Thread: one thread at a time.
+*/
+class ProgramUser
+{
+public:
+    ProgramUser (PrivateDisplay& display, SpawnedProcess& program);
+
+    /** Grabs the screen and tells its page; the grab stays at hand in getScreen(). */
+    ShownPage::Page readPage();
+    const juce::Image& getScreen() const noexcept { return screen; }
+
+    bool waitForPage (ShownPage::Page page, std::chrono::milliseconds limit = std::chrono::seconds (60));
+    bool waitForWindow (const std::string& name, std::chrono::milliseconds limit = std::chrono::seconds (60));
+    bool waitForNoWindow (const std::string& name, std::chrono::milliseconds limit = std::chrono::seconds (60));
+
+    /** Clicks into the card's two fields, types into each, then presses Return. */
+    bool logIn (const std::string& username, const std::string& password);
+
+    /** Asks the program's main window to close, as a window manager does. */
+    bool closeMainWindow();
+
+    /** Polls until the condition holds or the limit has passed; whether it holds. */
+    static bool waitFor (const std::function<bool()>& condition, std::chrono::milliseconds limit);
+
+    /** The program's window title. */
+    static constexpr const char* windowName = "Melodrift - v1.4";
+
+private:
+    PrivateDisplay& display;
+    SpawnedProcess& program;
+    juce::Image screen;
+};
