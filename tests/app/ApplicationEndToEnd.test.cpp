@@ -5,6 +5,7 @@
 #include "ApplicationRun.h"
 #include "GuiTestSupport.h"
 #include "PrivateDisplay.h"
+#include "ProgramUser.h"
 #include "ShownPage.h"
 #include "StandInServer.h"
 
@@ -33,22 +34,6 @@ const juce::String fxSample = "FX_900/fx_crash.wav";
 
 const std::string cataloguePath = "api/v2/private/packages";
 const std::string downloadAddressesPath = "api/v2/private/assets";
-
-/** Polls until the condition holds; a fallback against hangs, never a timing check. */
-bool waitFor (const std::function<bool()>& condition, std::chrono::milliseconds limit = 60s)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-
-    while (! condition())
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-
-        std::this_thread::sleep_for (20ms);
-    }
-
-    return true;
-}
 
 bool sameImage (const juce::Image& a, const juce::Image& b)
 {
@@ -125,39 +110,13 @@ protected:
     void launch (const std::vector<std::string>& arguments = {})
     {
         run->launch (*display, arguments);
-        ASSERT_TRUE (waitForPage (Page::login)) << "the login page did not appear; " << outputTail();
+        user = std::make_unique<ProgramUser> (*display, run->getProcess());
+        ASSERT_TRUE (user->waitForPage (Page::login)) << "the login page did not appear; " << outputTail();
     }
 
-    Page readPage()
-    {
-        screen = display->getSession().grabScreen();
-        return ShownPage::read (screen);
-    }
+    Page readPage() { return user->readPage(); }
 
-    bool waitForPage (Page page)
-    {
-        return waitFor ([&] { return readPage() == page || ! run->getProcess().isRunning(); }) && readPage() == page;
-    }
-
-    bool waitForWindow (const std::string& name)
-    {
-        return waitFor ([&] { return ! display->getSession().findWindows (name).empty(); });
-    }
-
-    /** Signs in by clicking into the card's fields and typing, then pressing Return. */
-    void logIn()
-    {
-        const auto layout = LoginPageLayout::forSize (screenWidth, screenHeight);
-        const auto field = [&] (LoginPageLayout::Row row) { return layout.rows[row].translated (layout.card.getX(), layout.card.getY()); };
-
-        const auto email = field (LoginPageLayout::emailEditor);
-        const auto password = field (LoginPageLayout::passwordInput);
-        ASSERT_TRUE (display->click (email.getCentreX(), email.getCentreY()));
-        ASSERT_TRUE (display->type (account.username));
-        ASSERT_TRUE (display->click (password.getX() + 40, password.getCentreY()));
-        ASSERT_TRUE (display->type (account.password));
-        ASSERT_TRUE (display->key ("Return"));
-    }
+    void logIn() { ASSERT_TRUE (user->logIn (account.username, account.password)); }
 
     void keepScreenshot (const juce::String& name)
     {
@@ -167,9 +126,7 @@ protected:
     /** Closes the main window as a window manager would and expects the program to end cleanly. */
     void closeAndExpectCleanExit()
     {
-        const auto windows = display->getSession().findWindows (ApplicationRun::windowName);
-        ASSERT_EQ (windows.size(), 1u);
-        ASSERT_TRUE (display->getSession().requestClose (windows.front()));
+        ASSERT_TRUE (user->closeMainWindow());
 
         const auto ending = run->getProcess().waitForExit (60s);
         ASSERT_TRUE (ending.has_value()) << "the program did not end";
@@ -187,20 +144,20 @@ protected:
     {
         const auto button = OnBoardingPageLayout::forSize (screenWidth, screenHeight).updateNowButton;
         readPage();
-        return GuiTestSupport::brightestChannelIn (screen, button.reduced (button.getWidth() / 4, button.getHeight() / 4)) > 0x80;
+        return GuiTestSupport::brightestChannelIn (user->getScreen(), button.reduced (button.getWidth() / 4, button.getHeight() / 4)) > 0x80;
     }
 
     /** The failed-files list opens in its window, and is drawn. */
     bool waitForErrorList()
     {
-        return waitForWindow ("Alert") && waitFor ([&] { readPage(); return GuiTestSupport::brightestChannelIn (screen, errorListOk()) > 0x80; });
+        return user->waitForWindow ("Alert") && ProgramUser::waitFor ([&] { readPage(); return GuiTestSupport::brightestChannelIn (user->getScreen(), errorListOk()) > 0x80; }, 60s);
     }
 
     void closeErrorList()
     {
         const auto ok = errorListOk();
         ASSERT_TRUE (display->click (ok.getCentreX(), ok.getCentreY()));
-        EXPECT_TRUE (waitFor ([&] { return display->getSession().findWindows ("Alert").empty(); }));
+        EXPECT_TRUE (user->waitForNoWindow ("Alert"));
     }
 
     /** "Ok" of the 400 x 480 list centred on the window: 100 x 41 at ((400 - 216) / 2 + 116, 480 - 57). */
@@ -216,7 +173,7 @@ protected:
     StandInServer::Account account;
     std::unique_ptr<StandInServer> server;
     std::unique_ptr<ApplicationRun> run;
-    juce::Image screen;
+    std::unique_ptr<ProgramUser> user;
 };
 } // namespace
 
@@ -225,11 +182,11 @@ TEST_F (ApplicationEndToEnd, SignsInSynchronisesAndReachesTheEditingPage)
     serve (false);
     prepareRun();
     launch();
-    EXPECT_EQ (display->getSession().findWindows (ApplicationRun::windowName).size(), 1u);
+    EXPECT_EQ (display->getSession().findWindows (ProgramUser::windowName).size(), 1u);
     keepScreenshot ("login");
 
     logIn();
-    ASSERT_TRUE (waitForPage (Page::editing)) << ShownPage::describe (readPage()) << "; " << outputTail();
+    ASSERT_TRUE (user->waitForPage (Page::editing)) << ShownPage::describe (readPage()) << "; " << outputTail();
     EXPECT_TRUE (run->getAssetsFolder().getChildFile (firstLoop).existsAsFile());
     keepScreenshot ("editing");
 
@@ -239,7 +196,7 @@ TEST_F (ApplicationEndToEnd, SignsInSynchronisesAndReachesTheEditingPage)
     ASSERT_TRUE (secondEnding.has_value());
     EXPECT_TRUE (secondEnding->isCleanExit()) << secondEnding->describe();
     EXPECT_TRUE (run->getProcess().isRunning());
-    EXPECT_EQ (display->getSession().findWindows (ApplicationRun::windowName).size(), 1u);
+    EXPECT_EQ (display->getSession().findWindows (ProgramUser::windowName).size(), 1u);
 
     closeAndExpectCleanExit();
 }
@@ -255,8 +212,8 @@ TEST_F (ApplicationEndToEnd, CatalogueFailureBringsBackTheLoginPageWithItsAlert)
     logIn();
 
     ASSERT_TRUE (server->waitForArrivals (cataloguePath, 1, 60s));
-    ASSERT_TRUE (waitForWindow ("Alert")) << outputTail();
-    EXPECT_TRUE (waitForPage (Page::login)) << ShownPage::describe (readPage());
+    ASSERT_TRUE (user->waitForWindow ("Alert")) << outputTail();
+    EXPECT_TRUE (user->waitForPage (Page::login)) << ShownPage::describe (readPage());
     keepScreenshot ("login_takes_longer");
     EXPECT_EQ (server->countRequests (downloadAddressesPath), 0);
 
@@ -284,13 +241,13 @@ TEST_F (ApplicationEndToEnd, CompletePacksOnDiskDecideBetweenDownloadAndOffer)
 
         if (c.offered)
         {
-            ASSERT_TRUE (waitFor ([&] { return offersNewContent(); })) << ShownPage::describe (readPage());
+            ASSERT_TRUE (ProgramUser::waitFor ([&] { return offersNewContent(); }, 60s)) << ShownPage::describe (readPage());
             keepScreenshot ("new_content_offer");
             EXPECT_EQ (server->countRequests (downloadAddressesPath), 0);
         }
         else
         {
-            ASSERT_TRUE (waitForPage (Page::editing)) << ShownPage::describe (readPage()) << "; " << outputTail();
+            ASSERT_TRUE (user->waitForPage (Page::editing)) << ShownPage::describe (readPage()) << "; " << outputTail();
             EXPECT_EQ (server->countRequests (downloadAddressesPath), 1);
             EXPECT_EQ (server->countRequests ("files/" + firstLoop.toStdString()), 1);
         }
@@ -308,13 +265,13 @@ TEST_F (ApplicationEndToEnd, SuperUserSeesTheFailedFilesAndTheCatalogueAlerts)
     launch();
     logIn();
 
-    ASSERT_TRUE (waitForWindow ("Cannot fetch FX Sample")) << outputTail();
+    ASSERT_TRUE (user->waitForWindow ("Cannot fetch FX Sample")) << outputTail();
     ASSERT_TRUE (waitForErrorList());
     keepScreenshot ("failed_files");
     EXPECT_EQ (readPage(), Page::onBoarding);
 
     closeErrorList();
-    EXPECT_TRUE (waitForPage (Page::editing)) << ShownPage::describe (readPage());
+    EXPECT_TRUE (user->waitForPage (Page::editing)) << ShownPage::describe (readPage());
     closeAndExpectCleanExit();
 }
 
@@ -332,13 +289,14 @@ TEST_F (ApplicationEndToEnd, LibraryWithoutUsableSoundUniverseStaysOnTheOnboardi
 
     // Its status line stops animating once it says the packages are missing.
     juce::Image previous;
-    ASSERT_TRUE (waitFor ([&]
+    ASSERT_TRUE (ProgramUser::waitFor ([&]
         {
             readPage();
-            const auto settled = previous.isValid() && sameImage (previous, screen);
-            previous = screen.createCopy();
+            const auto settled = previous.isValid() && sameImage (previous, user->getScreen());
+            previous = user->getScreen().createCopy();
             std::this_thread::sleep_for (300ms);
-            return settled; }));
+            return settled; },
+        60s));
 
     EXPECT_EQ (readPage(), Page::onBoarding);
     keepScreenshot ("missing_packages");
