@@ -43,18 +43,6 @@ double cpuSeconds (pid_t pid)
     return (fields[12].getLargeIntValue() + fields[13].getLargeIntValue()) / (double) ::sysconf (_SC_CLK_TCK);
 }
 
-void placeOnDisk (const DemoUniverse& universe, const juce::File& assets)
-{
-    for (const auto& file : universe.getFiles())
-    {
-        const auto target = assets.getChildFile (file.relativePath);
-        target.getParentDirectory().createDirectory();
-
-        if (::link (file.file.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
-            file.file.copyFileTo (target);
-    }
-}
-
 /** The cores this process may run on (taskset narrows them); its children inherit the set. */
 double cpuCount()
 {
@@ -88,7 +76,7 @@ int main (int argc, char** argv)
     for (int i = 0; i < runs; ++i)
     {
         ApplicationRun run (folder.getChildFile ("run" + juce::String (i)), juce::File (MELODRIFT_APP_EXECUTABLE), server.getBaseUrl());
-        placeOnDisk (universe, run.getAssetsFolder());
+        run.placeAssets (universe);
 
         const auto launched = Clock::now();
         run.launch (display);
@@ -97,7 +85,7 @@ int main (int argc, char** argv)
         toLogin.push_back (secondsUntil (user, Page::login, launched));
         cpuToLogin.push_back (cpuSeconds (pid));
 
-        if (! user.logIn (account.username, account.password))
+        if (!user.logIn (account.username, account.password))
             throw std::runtime_error ("cannot sign in");
 
         const auto signedIn = cpuSeconds (pid);

@@ -54,7 +54,7 @@ void AssetSynchronisation::takeInventory (bool ok, int downloadedPackages, bool 
     if (cancelled)
         return;
 
-    if (! ok)
+    if (!ok)
     {
         post ([this]
             {
@@ -63,7 +63,7 @@ void AssetSynchronisation::takeInventory (bool ok, int downloadedPackages, bool 
         return;
     }
 
-    if (! needsDownload)
+    if (!needsDownload)
     {
         assetManager.didDownloadSamples ({});
         return;
@@ -95,7 +95,7 @@ void AssetSynchronisation::assetsAreReady (std::vector<InitError> errors)
     JUCE_ASSERT_MESSAGE_THREAD
     page.assetsAreReady (errors);
 
-    if (errors.empty() || ! userData.isSuperUser)
+    if (errors.empty() || !userData.isSuperUser)
     {
         handOver();
         return;
@@ -109,7 +109,7 @@ void AssetSynchronisation::stayWithoutSoundUniverse()
 {
     running = false;
 
-    if (userData.isSuperUser && ! assetManager.initErrors.empty())
+    if (userData.isSuperUser && !assetManager.initErrors.empty())
         showErrors (assetManager.initErrors, {});
 }
 

@@ -78,7 +78,7 @@ private:
 
     std::thread loadingThread;
     bool running = false;
-    std::atomic<bool> cancelled { false };
+    std::atomic<bool> cancelled{ false };
     std::unique_ptr<FullscreenAlert> alertWindow;
     std::shared_ptr<bool> alive = std::make_shared<bool> (true);
 

@@ -25,13 +25,12 @@ bool JUCEVideoPlayerApplication::moreThanOneInstanceAllowed()
 
 void JUCEVideoPlayerApplication::initialise (const juce::String& commandLine)
 {
-    const SingleInstance::HandOff thisLaunch { juce::File::getCurrentWorkingDirectory(), commandLine };
+    const SingleInstance::HandOff thisLaunch{ juce::File::getCurrentWorkingDirectory(), commandLine };
     singleInstance = std::make_unique<SingleInstance> (SingleInstance::nameFor (DirManager::getDefaultAppDataRoot()));
 
     const auto role = singleInstance->claim (thisLaunch, [] (SingleInstance::HandOff launch)
-        {
-            juce::MessageManager::callAsync ([launch]
-                {
+        { juce::MessageManager::callAsync ([launch]
+              {
                     if (auto* app = dynamic_cast<JUCEVideoPlayerApplication*> (getInstance()))
                         app->openFile (launch.commandLine, launch.workingDirectory); }); });
 

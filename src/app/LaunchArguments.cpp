@@ -10,7 +10,7 @@ std::optional<juce::File> LaunchArguments::projectFile (const juce::String& comm
     while (path.endsWithChar ('/') || path.endsWithChar ('\\'))
         path = path.dropLastCharacters (1);
 
-    if (! (path.endsWithIgnoreCase (".mdz") || path.endsWithIgnoreCase (".mdrz")))
+    if (!(path.endsWithIgnoreCase (".mdz") || path.endsWithIgnoreCase (".mdrz")))
         return std::nullopt;
 
     return workingDirectory.getChildFile (path);

@@ -107,7 +107,7 @@ void MainComponent::resized()
 
 juce::Component* MainComponent::getShownPage() const
 {
-    for (auto* page : std::initializer_list<juce::Component*> { loginPage.get(), onBoardingPage.get(), playerPage.get() })
+    for (auto* page : std::initializer_list<juce::Component*>{ loginPage.get(), onBoardingPage.get(), playerPage.get() })
         if (page->getParentComponent() == this)
             return page;
 
@@ -160,7 +160,7 @@ void MainComponent::onStart()
     enableMenus();
     isStarted = true;
 
-    if (! pendingProjectUrl.isEmpty())
+    if (!pendingProjectUrl.isEmpty())
         loadProject (pendingProjectUrl);
 }
 
@@ -173,7 +173,7 @@ void MainComponent::didChangeNeedsSave (bool needsSave)
 //==============================================================================
 void MainComponent::loadProject (juce::URL url)
 {
-    if (! isStarted)
+    if (!isStarted)
     {
         pendingProjectUrl = url;
         return;

@@ -18,7 +18,7 @@ constexpr int receiveTimeoutMs = 1000;
 
 struct Address
 {
-    sockaddr_un address {};
+    sockaddr_un address{};
     socklen_t length = 0;
 };
 
@@ -68,7 +68,7 @@ bool sendAll (int connection, const std::string& message)
 
 bool sentByThisUser (int connection)
 {
-    ucred peer {};
+    ucred peer{};
     socklen_t length = sizeof (peer);
     return ::getsockopt (connection, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == ::geteuid();
 }
@@ -129,8 +129,7 @@ bool SingleInstance::handOver (const HandOff& thisLaunch) const
 
     const auto address = abstractAddress (name);
     const auto message = encode (thisLaunch);
-    const auto sent = ::connect (connection, reinterpret_cast<const sockaddr*> (&address.address), address.length) == 0
-                      && sendAll (connection, message);
+    const auto sent = ::connect (connection, reinterpret_cast<const sockaddr*> (&address.address), address.length) == 0 && sendAll (connection, message);
     ::close (connection);
     return sent;
 }
@@ -143,9 +142,7 @@ bool SingleInstance::listen()
 
     const auto address = abstractAddress (name);
 
-    if (::bind (fd, reinterpret_cast<const sockaddr*> (&address.address), address.length) != 0
-        || ::listen (fd, 4) != 0
-        || ::pipe2 (wakePipe, O_CLOEXEC) != 0)
+    if (::bind (fd, reinterpret_cast<const sockaddr*> (&address.address), address.length) != 0 || ::listen (fd, 4) != 0 || ::pipe2 (wakePipe, O_CLOEXEC) != 0)
     {
         const auto error = errno;
         ::close (fd);
@@ -154,7 +151,8 @@ bool SingleInstance::listen()
     }
 
     listeningSocket = fd;
-    listener = std::thread ([this] { serve(); });
+    listener = std::thread ([this]
+        { serve(); });
     return true;
 }
 
@@ -187,7 +185,7 @@ void SingleInstance::serve()
 void SingleInstance::readOneLaunch (int connection) const
 {
     // A sender that stalls must not keep later launches waiting for long.
-    const timeval timeout { receiveTimeoutMs / 1000, (receiveTimeoutMs % 1000) * 1000 };
+    const timeval timeout{ receiveTimeoutMs / 1000, (receiveTimeoutMs % 1000) * 1000 };
     ::setsockopt (connection, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof (timeout));
 
     std::string message;
@@ -214,7 +212,7 @@ void SingleInstance::readOneLaunch (int connection) const
     const auto commandLine = juce::String::fromUTF8 (message.data() + separator + 1, (int) (message.size() - separator - 1));
 
     // Only an absolute folder can anchor a relative project path.
-    if (! juce::File::isAbsolutePath (folder))
+    if (!juce::File::isAbsolutePath (folder))
         return;
 
     onHandOff ({ juce::File (folder), commandLine });

@@ -10,7 +10,8 @@ namespace
 {
 juce::AlertWindow* shownBox (const juce::String& title)
 {
-    return dynamic_cast<juce::AlertWindow*> (findDesktopComponent ([&] (juce::Component& c) { return c.getName() == title && c.isVisible(); }));
+    return dynamic_cast<juce::AlertWindow*> (findDesktopComponent ([&] (juce::Component& c)
+        { return c.getName() == title && c.isVisible(); }));
 }
 } // namespace
 
@@ -25,7 +26,8 @@ TEST_F (AlertTest, ShowsEachAlertOfAnyThreadInAWarningBoxTitledAfterItsType)
             alert.show (AlertBase::AlertType::UnknownSampleType, juce::CharPointer_UTF8 ("File : caf\xc3\xa9.wav / type : mystery").getAddress()); });
     worker.join();
 
-    ASSERT_TRUE (runUntil ([] { return shownBox ("Json Error") != nullptr && shownBox ("Unknow Sample Type") != nullptr; }));
+    ASSERT_TRUE (runUntil ([]
+        { return shownBox ("Json Error") != nullptr && shownBox ("Unknow Sample Type") != nullptr; }));
 
     auto* box = shownBox ("Unknow Sample Type");
     snapshot (*box, "unknown_sample_type");

@@ -57,21 +57,6 @@ nlohmann::json withEmptyFxPacks (nlohmann::json catalogue, int count)
     return catalogue;
 }
 
-/** Hard links of the universe's files in the assets folder, as an earlier run would leave them. */
-void placeOnDisk (const DemoUniverse& universe, const juce::File& assets, const juce::String& leftOut)
-{
-    for (const auto& file : universe.getFiles())
-    {
-        if (file.relativePath == leftOut)
-            continue;
-
-        const auto& source = file.file;
-        const auto target = assets.getChildFile (file.relativePath);
-        target.getParentDirectory().createDirectory();
-        ASSERT_EQ (::link (source.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()), 0) << target.getFullPathName();
-    }
-}
-
 class ApplicationEndToEnd : public ::testing::Test
 {
 protected:
@@ -150,7 +135,9 @@ protected:
     /** The failed-files list opens in its window, and is drawn. */
     bool waitForErrorList()
     {
-        return user->waitForWindow ("Alert") && ProgramUser::waitFor ([&] { readPage(); return GuiTestSupport::brightestChannelIn (user->getScreen(), errorListOk()) > 0x80; }, 60s);
+        return user->waitForWindow ("Alert") && ProgramUser::waitFor ([&]
+                                                    { readPage(); return GuiTestSupport::brightestChannelIn (user->getScreen(), errorListOk()) > 0x80; },
+                                                    60s);
     }
 
     void closeErrorList()
@@ -229,19 +216,23 @@ TEST_F (ApplicationEndToEnd, CompletePacksOnDiskDecideBetweenDownloadAndOffer)
         bool offered;
     };
 
-    for (const auto& c : { Case { 8, false }, Case { 9, true } })
+    for (const auto& c : { Case{ 8, false }, Case{ 9, true } })
     {
         SCOPED_TRACE ("complete packs: " + std::to_string (c.emptyFxPacks + 1));
-        serve (false, [&c] (nlohmann::json catalogue) { return withEmptyFxPacks (std::move (catalogue), c.emptyFxPacks); });
+        serve (false, [&c] (nlohmann::json catalogue)
+            { return withEmptyFxPacks (std::move (catalogue), c.emptyFxPacks); });
         prepareRun ("run" + juce::String (c.emptyFxPacks));
-        placeOnDisk (*universe, run->getAssetsFolder(), firstLoop);
+        run->placeAssets (*universe, firstLoop);
         launch();
         logIn();
         ASSERT_TRUE (server->waitForArrivals (cataloguePath, 1, 60s));
 
         if (c.offered)
         {
-            ASSERT_TRUE (ProgramUser::waitFor ([&] { return offersNewContent(); }, 60s)) << ShownPage::describe (readPage());
+            ASSERT_TRUE (ProgramUser::waitFor ([&]
+                { return offersNewContent(); },
+                60s))
+                << ShownPage::describe (readPage());
             keepScreenshot ("new_content_offer");
             EXPECT_EQ (server->countRequests (downloadAddressesPath), 0);
         }

@@ -53,10 +53,10 @@ protected:
     static constexpr const char* cataloguePath = "api/v2/private/packages";
 
     UserData user;
-    ProjectDataController project { manager };
-    OnBoardingPage page { &manager, nullptr, &user, &project };
+    ProjectDataController project{ manager };
+    OnBoardingPage page{ &manager, nullptr, &user, &project };
     RecordingOwner owner;
-    AssetSynchronisation synchronisation { manager, page, owner, project, user };
+    AssetSynchronisation synchronisation{ manager, page, owner, project, user };
 };
 } // namespace
 
@@ -66,7 +66,8 @@ TEST_F (AssetSynchronisationTest, HandsOverWithTheLibrarysFirstSoundUniverseWhen
     project.projectData.packageId = 7;
 
     synchronisation.start();
-    ASSERT_TRUE (runUntil ([&] { return ended(); }));
+    ASSERT_TRUE (runUntil ([&]
+        { return ended(); }));
     flushMessages();
 
     EXPECT_EQ (owner.starts, 1);
@@ -84,7 +85,8 @@ TEST_F (AssetSynchronisationTest, OneAtATimeAndAnotherAfterAFailedCatalogue)
     holdCatalogue (500);
     synchronisation.start();
     synchronisation.start();
-    ASSERT_TRUE (runUntil ([&] { return ended(); }));
+    ASSERT_TRUE (runUntil ([&]
+        { return ended(); }));
     flushMessages();
 
     EXPECT_EQ (owner.timeouts, 1);
@@ -94,7 +96,8 @@ TEST_F (AssetSynchronisationTest, OneAtATimeAndAnotherAfterAFailedCatalogue)
     // Logging in again synchronises again, now with the catalogue.
     standIn.clearFaults();
     synchronisation.start();
-    ASSERT_TRUE (runUntil ([&] { return owner.starts == 1; }));
+    ASSERT_TRUE (runUntil ([&]
+        { return owner.starts == 1; }));
     EXPECT_EQ (standIn.countRequests (cataloguePath), 2);
 }
 

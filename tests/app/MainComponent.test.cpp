@@ -55,8 +55,9 @@ protected:
     /** The accepted login as the login page reports it, once the server knows the user. */
     void acceptLogin()
     {
-        auto state = Server::LoginState {};
-        server->askAuthentication (account.username, account.password, [&] (Server::LoginState s) { state = s; });
+        auto state = Server::LoginState{};
+        server->askAuthentication (account.username, account.password, [&] (Server::LoginState s)
+            { state = s; });
         ASSERT_EQ (state, Server::LoginState::LoggedIn);
         main->onLogin();
     }
@@ -68,9 +69,10 @@ protected:
 
     TemporaryFolder root;
     StandInServer::Account account = StandInServer::generateAccount();
-    StandInServer standIn { [this] { StandInServer::Options o; o.accounts = { account }; return o; }() };
+    StandInServer standIn{ [this]
+        { StandInServer::Options o; o.accounts = { account }; return o; }() };
     std::unique_ptr<Server> server = std::make_unique<Server>();
-    juce::DocumentWindow window { "Melodrift", juce::Colours::black, 0 };
+    juce::DocumentWindow window{ "Melodrift", juce::Colours::black, 0 };
     std::unique_ptr<MainComponent> main;
 };
 } // namespace
@@ -109,12 +111,16 @@ TEST_F (MainComponentTest, AFailedCatalogueAfterTheLoginBringsTheLoginPageBackWi
     holdFailingCatalogue();
     acceptLogin();
 
-    ASSERT_TRUE (runUntil ([&] { return main->getShownPage() == &main->getOnBoardingPage(); }));
+    ASSERT_TRUE (runUntil ([&]
+        { return main->getShownPage() == &main->getOnBoardingPage(); }));
     EXPECT_EQ (main->getLoginPage().getParentComponent(), nullptr);
 
-    ASSERT_TRUE (runUntil ([&] { return main->getShownPage() == &main->getLoginPage(); }));
+    ASSERT_TRUE (runUntil ([&]
+        { return main->getShownPage() == &main->getLoginPage(); }));
     EXPECT_EQ (main->getOnBoardingPage().getParentComponent(), nullptr);
-    EXPECT_NE (findDesktopComponent ([] (juce::Component& c) { return c.getName() == "Alert" && c.isVisible(); }), nullptr);
+    EXPECT_NE (findDesktopComponent ([] (juce::Component& c)
+                   { return c.getName() == "Alert" && c.isVisible(); }),
+        nullptr);
     EXPECT_FALSE (main->hasStarted());
 }
 
@@ -122,7 +128,8 @@ TEST_F (MainComponentTest, TeardownWaitsForARunningSynchronisation)
 {
     holdFailingCatalogue();
     acceptLogin();
-    ASSERT_TRUE (runUntil ([&] { return main->getShownPage() == &main->getOnBoardingPage(); }));
+    ASSERT_TRUE (runUntil ([&]
+        { return main->getShownPage() == &main->getOnBoardingPage(); }));
     ASSERT_TRUE (standIn.waitForArrivals (cataloguePath, 1, std::chrono::seconds (10)));
 
     window.clearContentComponent();

@@ -18,7 +18,7 @@ namespace
 /** A name no other test or running program uses. */
 std::string uniqueName()
 {
-    static std::atomic<int> counter { 0 };
+    static std::atomic<int> counter{ 0 };
     return "melodrift-test-" + std::to_string (::getpid()) + "-" + std::to_string (++counter);
 }
 
@@ -39,7 +39,8 @@ public:
     std::vector<SingleInstance::HandOff> waitFor (size_t count)
     {
         std::unique_lock<std::mutex> guard (lock);
-        changed.wait_for (guard, std::chrono::seconds (10), [&] { return launches.size() >= count; });
+        changed.wait_for (guard, std::chrono::seconds (10), [&]
+            { return launches.size() >= count; });
         return launches;
     }
 
@@ -49,7 +50,7 @@ private:
     std::vector<SingleInstance::HandOff> launches;
 };
 
-const SingleInstance::HandOff firstLaunch { juce::File ("/home/user"), "" };
+const SingleInstance::HandOff firstLaunch{ juce::File ("/home/user"), "" };
 } // namespace
 
 TEST (SingleInstance, LaterLaunchesHandTheirFolderAndCommandLineToTheFirst)
@@ -105,7 +106,8 @@ TEST (SingleInstance, LaunchesAtTheSameMomentMakeExactlyOneFirst)
         instances.push_back (std::make_unique<SingleInstance> (name));
 
     for (size_t i = 0; i < roles.size(); ++i)
-        launches.emplace_back ([&, i] { roles[i] = instances[i]->claim ({ juce::File ("/tmp"), juce::String (i) + ".mdrz" }, heard.recorder()); });
+        launches.emplace_back ([&, i]
+            { roles[i] = instances[i]->claim ({ juce::File ("/tmp"), juce::String (i) + ".mdrz" }, heard.recorder()); });
 
     for (auto& launch : launches)
         launch.join();
@@ -126,7 +128,7 @@ TEST (SingleInstance, DropsWhatIsTooLongOrCarriesNoAbsoluteFolder)
 
     // A raw message whose folder is relative, as no launch of the program would send it.
     const auto connection = ::socket (AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address {};
+    sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::copy (name.begin(), name.end(), address.sun_path + 1);
     ASSERT_EQ (::connect (connection, reinterpret_cast<sockaddr*> (&address), (socklen_t) (offsetof (sockaddr_un, sun_path) + 1 + name.size())), 0);

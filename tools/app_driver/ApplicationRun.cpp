@@ -1,5 +1,6 @@
 #include "ApplicationRun.h"
 
+#include "DemoUniverse.h"
 #include "PrivateDisplay.h"
 
 #include <stdexcept>
@@ -16,8 +17,7 @@ ApplicationRun::ApplicationRun (const juce::File& runFolder, const juce::File& p
         folder.getChildFile (child).createDirectory();
 
     // A link is a separate name of the same file: the program finds its deployment file beside it.
-    if (::link (programFile.getFullPathName().toRawUTF8(), executable.getFullPathName().toRawUTF8()) != 0
-        && ! (programFile.copyFileTo (executable) && executable.setExecutePermission (true)))
+    if (::link (programFile.getFullPathName().toRawUTF8(), executable.getFullPathName().toRawUTF8()) != 0 && !(programFile.copyFileTo (executable) && executable.setExecutePermission (true)))
         throw std::runtime_error ("cannot place the program in " + folder.getFullPathName().toStdString());
 
     const auto deployment = juce::String ("{\"apiBaseUrl\": \"") + apiBaseUrl + "\"}\n";
@@ -31,15 +31,15 @@ void ApplicationRun::launch (const PrivateDisplay& display, const std::vector<st
 
 std::unique_ptr<SpawnedProcess> ApplicationRun::start (const PrivateDisplay& display, const std::vector<std::string>& arguments) const
 {
-    std::vector<std::string> command { executable.getFullPathName().toStdString() };
+    std::vector<std::string> command{ executable.getFullPathName().toStdString() };
     command.insert (command.end(), arguments.begin(), arguments.end());
 
-    return std::make_unique<SpawnedProcess> (SpawnedProcess::Options {
+    return std::make_unique<SpawnedProcess> (SpawnedProcess::Options{
         command,
         { { "DISPLAY", display.getName() },
-          { "XDG_DATA_HOME", folder.getChildFile ("data").getFullPathName().toStdString() },
-          { "HOME", folder.getChildFile ("home").getFullPathName().toStdString() },
-          { "DBUS_SESSION_BUS_ADDRESS", "unix:path=" + folder.getChildFile ("no-bus").getFullPathName().toStdString() } },
+            { "XDG_DATA_HOME", folder.getChildFile ("data").getFullPathName().toStdString() },
+            { "HOME", folder.getChildFile ("home").getFullPathName().toStdString() },
+            { "DBUS_SESSION_BUS_ADDRESS", "unix:path=" + folder.getChildFile ("no-bus").getFullPathName().toStdString() } },
         getOutputFile().getFullPathName().toStdString() });
 }
 
@@ -49,6 +49,21 @@ SpawnedProcess& ApplicationRun::getProcess() const
         throw std::logic_error ("the program was not launched");
 
     return *process;
+}
+
+void ApplicationRun::placeAssets (const DemoUniverse& universe, const juce::String& leftOut) const
+{
+    for (const auto& file : universe.getFiles())
+    {
+        if (file.relativePath == leftOut)
+            continue;
+
+        const auto target = getAssetsFolder().getChildFile (file.relativePath);
+        target.getParentDirectory().createDirectory();
+
+        if (::link (file.file.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0 && !file.file.copyFileTo (target))
+            throw std::runtime_error ("cannot place " + target.getFullPathName().toStdString());
+    }
 }
 
 juce::File ApplicationRun::getDataRoot() const

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class DemoUniverse;
 class PrivateDisplay;
 
 /**
@@ -32,6 +33,10 @@ public:
 
     /** Starts one more launch of the program in this run, beside the launched one. */
     std::unique_ptr<SpawnedProcess> start (const PrivateDisplay& display, const std::vector<std::string>& arguments) const;
+
+    /** Puts the universe's files into the assets folder (as links where it can), as an earlier
+        run would have left them, except the one at the relative path leftOut. */
+    void placeAssets (const DemoUniverse& universe, const juce::String& leftOut = {}) const;
 
     /** XDG_DATA_HOME/Melodrift */
     juce::File getDataRoot() const;

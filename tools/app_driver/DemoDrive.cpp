@@ -74,7 +74,7 @@ private:
     {
         display.key ("ctrl+i");
 
-        if (! user.waitForWindow ("Ouvrir un fichier", 10s))
+        if (!user.waitForWindow ("Ouvrir un fichier", 10s))
         {
             std::cout << "The editing page of this build does not import videos yet: import and composition skipped." << std::endl;
             return;
@@ -86,7 +86,10 @@ private:
         step ("importing the video", user.waitForNoWindow ("Ouvrir un fichier"), {});
 
         // The video's sections appear on the timeline, in their colours, once the music is composed.
-        step ("composing the music", ProgramUser::waitFor ([&] { user.readPage(); return showsSections (user.getScreen()); }, 120s), "4-composed");
+        step ("composing the music", ProgramUser::waitFor ([&]
+                                         { user.readPage(); return showsSections (user.getScreen()); },
+                                         120s),
+            "4-composed");
     }
 
     static bool showsSections (const juce::Image& screen)
@@ -104,7 +107,7 @@ private:
 
     void step (const std::string& what, bool succeeded, const juce::String& screenshot)
     {
-        if (! succeeded)
+        if (!succeeded)
         {
             keep ("failed");
             throw std::runtime_error (what + " did not succeed; see " + shots.getSiblingFile ("melodrift-output.txt").getFullPathName().toStdString());

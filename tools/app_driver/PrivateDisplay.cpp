@@ -13,7 +13,7 @@ std::string readDisplayNumber (int descriptor)
 {
     std::string text;
     char c = 0;
-    pollfd watched { descriptor, POLLIN, 0 };
+    pollfd watched{ descriptor, POLLIN, 0 };
 
     while (::poll (&watched, 1, 10000) > 0 && ::read (descriptor, &c, 1) == 1 && c != '\n')
         text.push_back (c);
@@ -35,7 +35,7 @@ PrivateDisplay::PrivateDisplay (int width, int height)
 
     try
     {
-        server = std::make_unique<SpawnedProcess> (SpawnedProcess::Options { { "Xvfb", "-displayfd", std::to_string (pipe[1]), "-screen", "0", screen, "-nolisten", "tcp", "-noreset" }, {}, "/dev/null", pipe[1] });
+        server = std::make_unique<SpawnedProcess> (SpawnedProcess::Options{ { "Xvfb", "-displayfd", std::to_string (pipe[1]), "-screen", "0", screen, "-nolisten", "tcp", "-noreset" }, {}, "/dev/null", pipe[1] });
         ::close (pipe[1]);
         name = readDisplayNumber (pipe[0]);
         ::close (pipe[0]);
@@ -49,7 +49,7 @@ PrivateDisplay::PrivateDisplay (int width, int height)
 
     session = std::make_unique<X11Session> (name);
     session->internWindowManagerAtoms();
-    compositor = std::make_unique<SpawnedProcess> (SpawnedProcess::Options { { "xcompmgr" }, { { "DISPLAY", name } }, "/dev/null" });
+    compositor = std::make_unique<SpawnedProcess> (SpawnedProcess::Options{ { "xcompmgr" }, { { "DISPLAY", name } }, "/dev/null" });
 }
 
 PrivateDisplay::~PrivateDisplay()
@@ -61,7 +61,7 @@ PrivateDisplay::~PrivateDisplay()
 
 bool PrivateDisplay::xdotool (const std::vector<std::string>& arguments) const
 {
-    std::vector<std::string> command { "xdotool" };
+    std::vector<std::string> command{ "xdotool" };
     command.insert (command.end(), arguments.begin(), arguments.end());
 
     SpawnedProcess tool ({ command, { { "DISPLAY", name } }, "/dev/null" });

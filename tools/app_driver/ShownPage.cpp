@@ -8,14 +8,15 @@ namespace
 {
 bool near (juce::Colour actual, juce::Colour expected)
 {
-    const auto close = [] (int a, int b) { return std::abs (a - b) <= 3; };
+    const auto close = [] (int a, int b)
+    { return std::abs (a - b) <= 3; };
     return close (actual.getRed(), expected.getRed()) && close (actual.getGreen(), expected.getGreen()) && close (actual.getBlue(), expected.getBlue());
 }
 } // namespace
 
 ShownPage::Page ShownPage::read (const juce::Image& screen)
 {
-    if (! screen.isValid())
+    if (!screen.isValid())
         return Page::none;
 
     const auto top = screen.getPixelAt (screen.getWidth() / 2, MainComponent::menuBarHeight / 2);
@@ -23,7 +24,7 @@ ShownPage::Page ShownPage::read (const juce::Image& screen)
     if (near (top, ColorProperties::itemColor))
         return Page::editing;
 
-    if (! near (top, ColorProperties::pageBackgroundColor))
+    if (!near (top, ColorProperties::pageBackgroundColor))
         return Page::none;
 
     const auto card = LoginPageLayout::forSize (screen.getWidth(), screen.getHeight()).card;
@@ -35,10 +36,14 @@ const char* ShownPage::describe (Page page)
 {
     switch (page)
     {
-        case Page::none:       return "no page";
-        case Page::login:      return "the login page";
-        case Page::onBoarding: return "the onboarding page";
-        case Page::editing:    return "the editing page";
+        case Page::none:
+            return "no page";
+        case Page::login:
+            return "the login page";
+        case Page::onBoarding:
+            return "the onboarding page";
+        case Page::editing:
+            return "the editing page";
     }
 
     return "";

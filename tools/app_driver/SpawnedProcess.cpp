@@ -60,7 +60,7 @@ SpawnedProcess::SpawnedProcess (const Options& options)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init (&actions);
 
-    if (! options.outputFile.empty())
+    if (!options.outputFile.empty())
     {
         posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, options.outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         posix_spawn_file_actions_adddup2 (&actions, STDOUT_FILENO, STDERR_FILENO);
@@ -79,7 +79,7 @@ SpawnedProcess::SpawnedProcess (const Options& options)
 
 SpawnedProcess::~SpawnedProcess()
 {
-    if (! ending)
+    if (!ending)
         terminate();
 }
 
@@ -104,14 +104,14 @@ bool SpawnedProcess::reap (bool block)
 
 bool SpawnedProcess::isRunning()
 {
-    return ! reap (false);
+    return !reap (false);
 }
 
 std::optional<SpawnedProcess::Ending> SpawnedProcess::waitForExit (std::chrono::milliseconds limit)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
 
-    while (! reap (false) && std::chrono::steady_clock::now() < deadline)
+    while (!reap (false) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for (std::chrono::milliseconds (5));
 
     return ending;
@@ -124,7 +124,7 @@ SpawnedProcess::Ending SpawnedProcess::terminate()
 
     ::kill (pid, SIGTERM);
 
-    if (! waitForExit (std::chrono::seconds (5)))
+    if (!waitForExit (std::chrono::seconds (5)))
     {
         ::kill (pid, SIGKILL);
         reap (true);

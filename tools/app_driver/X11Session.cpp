@@ -58,7 +58,7 @@ std::vector<unsigned long> X11Session::getMappedTopLevelWindows() const
 
     for (unsigned int i = 0; i < count; ++i)
     {
-        XWindowAttributes attributes {};
+        XWindowAttributes attributes{};
 
         if (XGetWindowAttributes (d, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
             windows.push_back (children[i]);
@@ -89,7 +89,7 @@ std::string X11Session::getWindowName (unsigned long window) const
         if (data != nullptr)
             XFree (data);
 
-        if (! name.empty())
+        if (!name.empty())
             return name;
     }
 
@@ -120,7 +120,7 @@ std::vector<std::string> X11Session::getWindowNames() const
 bool X11Session::requestClose (unsigned long window)
 {
     auto* d = asDisplay (display);
-    XEvent event {};
+    XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
     event.xclient.message_type = XInternAtom (d, "WM_PROTOCOLS", False);
@@ -137,7 +137,7 @@ juce::Image X11Session::grabScreen() const
 {
     auto* d = asDisplay (display);
     const auto root = DefaultRootWindow (d);
-    XWindowAttributes attributes {};
+    XWindowAttributes attributes{};
     XGetWindowAttributes (d, root, &attributes);
 
     auto* grabbed = XGetImage (d, root, 0, 0, (unsigned int) attributes.width, (unsigned int) attributes.height, AllPlanes, ZPixmap);
