@@ -83,6 +83,7 @@ void MainComponent::joinWorkers()
     loginPage->cancelAndJoinThreads();
     assetSynchronisation->cancelAndJoin();
     onBoardingPage->cancelAndJoinThreads();
+    playerPage->cancelAndJoinWorkers();
 }
 
 //==============================================================================

@@ -153,6 +153,11 @@ void PlayerPage::presentAlertWindow (std::unique_ptr<PopUpBase> popUp, int width
     FullscreenAlert::show (alertWindow, this, std::move (popUp), width, height, std::move (callback));
 }
 
+void PlayerPage::cancelAndJoinWorkers()
+{
+    videoPlayer->videoContainer->closeVideo();
+}
+
 void PlayerPage::loadVideo (bool, bool)
 {
     // The project's video is loaded into the video area here, and the music rebuilt for it.
