@@ -69,6 +69,13 @@ protected:
         display = std::make_unique<PrivateDisplay> (screenWidth, screenHeight);
     }
 
+    void TearDown() override
+    {
+        // A failed test's run folder is kept for its output and data.
+        if (!HasFailure())
+            folder.deleteRecursively();
+    }
+
     /** Serves the universe (with the catalogue changed by edit) to one account. */
     void serve (bool superUser, const std::function<nlohmann::json (nlohmann::json)>& edit = {})
     {
@@ -169,7 +176,9 @@ TEST_F (ApplicationEndToEnd, SignsInSynchronisesAndReachesTheEditingPage)
     serve (false);
     prepareRun();
     launch();
-    EXPECT_EQ (display->getSession().findWindows (ProgramUser::windowName).size(), 1u);
+    const auto windows = display->getSession().findWindows (ProgramUser::windowName);
+    ASSERT_EQ (windows.size(), 1u);
+    EXPECT_EQ (display->getSession().getMinimumSize (windows.front()), juce::Point<int> (800, 600));
     keepScreenshot ("login");
 
     logIn();

@@ -117,6 +117,17 @@ std::vector<std::string> X11Session::getWindowNames() const
     return names;
 }
 
+juce::Point<int> X11Session::getMinimumSize (unsigned long window) const
+{
+    XSizeHints hints{};
+    long supplied = 0;
+
+    if (XGetWMNormalHints (asDisplay (display), window, &hints, &supplied) == 0 || (hints.flags & PMinSize) == 0)
+        return {};
+
+    return { hints.min_width, hints.min_height };
+}
+
 bool X11Session::requestClose (unsigned long window)
 {
     auto* d = asDisplay (display);

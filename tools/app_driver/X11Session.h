@@ -34,6 +34,9 @@ public:
     /** The names of every mapped top-level window, in stacking order. */
     std::vector<std::string> getWindowNames() const;
 
+    /** The smallest size the window asks the window manager to allow (0 x 0 when it sets none). */
+    juce::Point<int> getMinimumSize (unsigned long window) const;
+
     /** Sends the window-manager request to close the window (WM_DELETE_WINDOW). */
     bool requestClose (unsigned long window);
 
