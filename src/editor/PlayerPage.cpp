@@ -1,6 +1,14 @@
 #include "editor/PlayerPage.h"
 
+#include "editor/PlayerPageKeys.h"
+#include "editor/RemoveSectionPopUp.h"
+#include "editor/SectionLayout.h"
+#include "editor/SectionSettingsPopUp.h"
+#include "editor/SourceAudioExtractor.h"
+#include "editor/VolumePopUp.h"
 #include "engine/AudioKernel.h"
+#include "engine/Package.h"
+#include "project/PackageLookup.h"
 #include "project/ProjectDataController.h"
 #include "project/UniqueIdCounter.h"
 #include "services/UserData.h"
@@ -158,9 +166,167 @@ void PlayerPage::cancelAndJoinWorkers()
     videoPlayer->videoContainer->closeVideo();
 }
 
-void PlayerPage::loadVideo (bool, bool)
+void PlayerPage::loadVideo (bool projectRestored, bool recordHistory)
 {
-    // The project's video is loaded into the video area here, and the music rebuilt for it.
+    const auto url = projectDataController->projectData.videoUrl;
+    const auto previousUrl = videoPlayer->videoContainer->getCurrentVideoURL();
+    juce::Component::SafePointer<PlayerPage> page (this);
+
+    videoPlayer->loadVideo (
+        url, [page, url, projectRestored, recordHistory]
+        {
+            if (page != nullptr)
+                page->videoLoaded (url, projectRestored, recordHistory); },
+        [page, previousUrl, projectRestored]
+        {
+            if (page != nullptr)
+                page->videoLoadFailed (previousUrl, projectRestored); });
+}
+
+void PlayerPage::videoLoaded (const juce::URL& url, bool projectRestored, bool recordHistory)
+{
+    decodeSourceAudio (url);
+    videoPlayer->transport->timelineSlider->resetMarkers();
+
+    // A new video gets new music; a restored project replays the events it stored.
+    if (!projectRestored)
+        projectDataController->projectData.score.events.clear();
+
+    auto event = projectRestored ? HistoryEvent::LoadProject : (url.isEmpty() ? HistoryEvent::NewProject : HistoryEvent::SelectVideo);
+
+    if (!recordHistory)
+        event = HistoryEvent::None;
+
+    makeSong (!projectRestored, false, event, projectRestored);
+}
+
+void PlayerPage::videoLoadFailed (const juce::URL& previousUrl, bool projectRestored)
+{
+    // A new video that cannot play gives way to the one the project had, whose music still
+    // plays. A restored project keeps its video's address: the file may come back.
+    if (!projectRestored)
+        projectDataController->setVideoUrl (previousUrl);
+
+    // Either way the surface lets go of the address it failed on, so the same file can be tried again.
+    videoPlayer->closeVideo();
+
+    if (!projectRestored && !previousUrl.isEmpty())
+        videoPlayer->loadVideo (previousUrl, [] {});
+}
+
+void PlayerPage::decodeSourceAudio (const juce::URL& url)
+{
+    sourceAudioFile = juce::File();
+    const auto video = url.isLocalFile() ? url.getLocalFile() : juce::File();
+    const auto& folder = temporaryFolder.getFolder();
+
+    if (video.existsAsFile() && folder != juce::File())
+    {
+        const auto target = folder.getChildFile ("source.wav");
+
+        // A video without sound, or one whose sound cannot be read, leaves no file behind.
+        if (SourceAudioExtractor::extractSourceAudio (video.getFullPathName().toStdString(), target.getFullPathName().toStdString()).wasOk())
+            sourceAudioFile = target;
+    }
+
+    audioKernel->setSourceAudioFile (sourceAudioFile);
+}
+
+void PlayerPage::makeSong (bool layOutSections, bool retimeSections, HistoryEvent event, bool rebuildSong)
+{
+    auto* package = packages().getCurrentPackage();
+    jassert (package != nullptr); // the page is shown only once a Sound Universe is chosen
+
+    if (package == nullptr)
+        return;
+
+    const auto tempo = (double) package->tempo;
+    const auto seconds = videoPlayer->transport->videoDuration;
+
+    if (placeSections (layOutSections, retimeSections, tempo, seconds))
+        videoPlayer->transport->timelineSlider->resetMarkers();
+
+    composeScore (rebuildSong, seconds, event);
+
+    if ((layOutSections || rebuildSong) && audioKernel->getSong (Slot::score) != nullptr)
+        audioKernel->setPosition (Slot::score, 0);
+
+    // No sound of the video: its waveform goes, rather than keeping the last video's.
+    if (sourceAudioFile == juce::File())
+        videoPlayer->setAudioBuffer (1, nullptr, 0);
+
+    videoPlayer->setTempo (tempo, layOutSections);
+}
+
+bool PlayerPage::placeSections (bool layOut, bool retime, double tempo, double seconds)
+{
+    auto& controller = *projectDataController;
+
+    if (seconds == 0.0)
+        return false;
+
+    const auto previousTempo = std::exchange (controller.tempo, tempo);
+    const auto previousSeconds = std::exchange (controller.duration, seconds);
+    auto& list = controller.projectData.sections.list;
+    std::vector<ScoreTime> starts;
+    std::vector<ScorePartType> types;
+
+    for (const auto& section : list)
+    {
+        starts.push_back (section->timeMarker.scoreTime);
+        types.push_back (section->timeMarker.type);
+    }
+
+    if (layOut && !SectionLayout::arePlaced (starts))
+    {
+        const auto plan = SectionLayout::defaultLayout (types, seconds, tempo, SectionLayout::sonicLogoSeconds (packages().getCurrentPackage()));
+
+        for (const auto index : plan.removals)
+            controller.removeSectionAtIndex (index);
+
+        for (size_t i = 0; i < std::min (list.size(), plan.starts.size()); ++i)
+            list[i]->timeMarker.scoreTime = plan.starts[i];
+
+        return !plan.removals.empty();
+    }
+
+    if (layOut)
+        starts = SectionLayout::stretchedStarts (starts, previousTempo, previousSeconds, tempo, seconds);
+    else if (retime)
+        for (auto& start : starts)
+            start = SectionLayout::retimedStart (start, previousTempo, tempo);
+
+    for (size_t i = 0; i < list.size(); ++i)
+        list[i]->timeMarker.scoreTime = starts[i];
+
+    return false;
+}
+
+void PlayerPage::composeScore (bool rebuildSong, double seconds, HistoryEvent event)
+{
+    auto& project = projectDataController->projectData;
+    const auto* song = audioKernel->getSong (Slot::score);
+
+    if (!rebuildSong && song != nullptr && seconds != 0.0 && song->getLength() != 0)
+    {
+        // The song follows the video's length; only the sections that changed are composed anew.
+        audioKernel->setScoreLength (seconds);
+        audioKernel->loadSourceAudio();
+        updateScore (event);
+        return;
+    }
+
+    audioKernel->buildAudio (packages(), project.markers(), project.score, project.scoreTrackSettings, project.sourceTrackSettings, seconds, event);
+}
+
+void PlayerPage::updateScore (HistoryEvent event)
+{
+    audioKernel->updateParts (packages(), projectDataController->projectData.markers(), true, event);
+}
+
+PackageLookup& PlayerPage::packages() const
+{
+    return *projectDataController->assetManager;
 }
 
 void PlayerPage::onHistoryButton (bool, bool)
@@ -176,7 +342,21 @@ void PlayerPage::onTakeSnapshot()
 //==============================================================================
 void PlayerPage::onOpenVideoFileButtonClick()
 {
-    // The video chooser opens here; a chosen file is loaded as a dropped one is.
+    audioKernel->setPlaying (Slot::score, false);
+    videoPlayer->onStop();
+
+    if (videoFileChooser == nullptr)
+        return;
+
+    juce::Component::SafePointer<PlayerPage> page (this);
+    videoFileChooser->launch ([page] (const juce::File& file, const juce::URL& url)
+        {
+        if (page == nullptr || file.getFileName().isEmpty())
+            return;
+
+        page->projectDataController->setVideoUrl (url);
+        page->loadVideo (false, true); },
+        {});
 }
 
 void PlayerPage::onAudioTrackSelectorButtonClick()
@@ -203,19 +383,162 @@ void PlayerPage::onPlayStop (bool playing, float)
     audioKernel->setPlaying (Slot::score, playing);
 }
 
-void PlayerPage::wantsToEraseSection (SectionView*, bool)
+void PlayerPage::wantsToEraseSection (SectionView* view, bool ask)
 {
-    // The section is removed here, after the user confirmed when asked to.
+    // The last section stays: a project always has one.
+    if (view == nullptr || projectDataController->projectData.sections.list.size() < 2)
+        return;
+
+    if (!ask)
+    {
+        removeSection (view);
+        return;
+    }
+
+    auto card = std::make_unique<RemoveSectionPopUp>();
+    juce::Component::SafePointer<PlayerPage> page (this);
+    juce::Component::SafePointer<SectionView> section (view);
+
+    card->onCancel = [page, section]
+    {
+        if (page != nullptr)
+            page->closeCallOutBox();
+
+        if (section != nullptr)
+            section->eraseButton->setVisible (false);
+    };
+    card->onConfirm = [page, section]
+    {
+        if (page == nullptr)
+            return;
+
+        page->removeSection (section);
+        page->closeCallOutBox();
+    };
+
+    presentPopUp (std::move (card), view, 300, 102, {});
 }
 
-void PlayerPage::sectionTimeHasChanged (bool)
+void PlayerPage::removeSection (SectionView* view)
 {
-    // The music is updated here for the sections' new starts.
+    stopPlayback();
+    const auto index = view != nullptr ? indexOfSection (view->settings) : -1;
+
+    if (projectDataController->projectData.sections.list.size() < 2 || !projectDataController->removeSectionAtIndex (index))
+        return;
+
+    videoPlayer->transport->timelineSlider->resetMarkers();
+    onSectionCountChanged (false);
 }
 
-void PlayerPage::onSectionCountChanged (bool)
+int PlayerPage::indexOfSection (const SectionSettings* section) const
 {
-    // The music is updated here for an added section.
+    const auto& list = projectDataController->projectData.sections.list;
+
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == section)
+            return (int) i;
+
+    return -1;
+}
+
+void PlayerPage::closeCallOutBox()
+{
+    if (callOutBox != nullptr)
+        callOutBox->exitModalState (0);
+}
+
+void PlayerPage::sectionTimeHasChanged (bool moved)
+{
+    projectDataController->projectData.sections.sort();
+    stopPlayback();
+    updateScore (moved ? HistoryEvent::MoveSection : HistoryEvent::ChangeSectionLength);
+}
+
+void PlayerPage::onSectionCountChanged (bool added)
+{
+    updateScore (added ? HistoryEvent::AddSection : HistoryEvent::RemoveSection);
+
+    if (const auto* package = packages().getCurrentPackage())
+        videoPlayer->setTempo (package->tempo, true);
+}
+
+void PlayerPage::onReshuffle (SectionSettings* section)
+{
+    stopPlayback();
+    audioKernel->reshufflePart (packages(), projectDataController->projectData.markers(), indexOfSection (section), HistoryEvent::Reshuffle);
+    goToSectionStart (section);
+}
+
+void PlayerPage::onUseTheme (bool useTheme, SectionSettings* section)
+{
+    if (section->timeMarker.usesTheme == useTheme)
+        return;
+
+    stopPlayback();
+    section->timeMarker.usesTheme = useTheme;
+    updateScore (HistoryEvent::ChangeUseTheme);
+    relayoutSectionViews (section);
+    goToSectionStart (section);
+}
+
+void PlayerPage::onScorePartTypeChanged (ScorePartType type, SectionSettings* section)
+{
+    if (section->timeMarker.type == type)
+        return;
+
+    section->timeMarker.type = type;
+    stopPlayback();
+    const auto index = indexOfSection (section);
+    const auto markers = projectDataController->projectData.markers();
+    audioKernel->updateParts (packages(), markers, false, HistoryEvent::None);
+    audioKernel->reshufflePart (packages(), markers, index, HistoryEvent::ChangeSectionType);
+    relayoutSectionViews (nullptr);
+    goToSectionStart (section);
+}
+
+void PlayerPage::relayoutSectionViews (const SectionSettings* onlySection)
+{
+    // On a later turn, once the render has been shown: the blocks redraw their names and marks.
+    juce::Component::SafePointer<PlayerPage> page (this);
+    juce::MessageManager::callAsync ([page, onlySection]
+        {
+        if (page == nullptr)
+            return;
+
+        for (const auto& view : page->videoPlayer->transport->timelineSlider->scoreView->sectionViewManager.views)
+        {
+            if (onlySection != nullptr && view->settings != onlySection)
+                continue;
+
+            view->resized();
+            view->repaint();
+        } });
+}
+
+void PlayerPage::goToSectionStart (SectionSettings* section)
+{
+    const auto* package = packages().getCurrentPackage();
+
+    if (section == nullptr || package == nullptr || package->tempo <= 0)
+        return;
+
+    const auto seconds = section->timeMarker.scoreTime.inBeats() * 60.0 / package->tempo;
+    juce::Component::SafePointer<PlayerPage> page (this);
+    juce::MessageManager::callAsync ([page, seconds]
+        {
+        if (page == nullptr)
+            return;
+
+        page->videoPlayer->videoContainer->setPlayPosition (seconds);
+
+        if (page->audioKernel->getSong (Slot::score) != nullptr)
+            page->audioKernel->setPosition (Slot::score, (int) ((float) seconds * page->audioKernel->getSampleRate())); });
+}
+
+void PlayerPage::onAddSectionMenuAction()
+{
+    videoPlayer->transport->addSection();
 }
 
 void PlayerPage::onStopPreListen()
@@ -223,14 +546,69 @@ void PlayerPage::onStopPreListen()
     audioKernel->stopPreview();
 }
 
-void PlayerPage::didSelectSection (SectionView*)
+void PlayerPage::didSelectSection (SectionView* view)
 {
-    // The section's settings card opens here.
+    if (view == nullptr)
+        return;
+
+    auto* settings = view->settings;
+    auto card = std::make_unique<SectionSettingsPopUp> (settings, SectionLayout::sonicLogoSeconds (packages().getCurrentPackage()).has_value());
+    juce::Component::SafePointer<PlayerPage> page (this);
+
+    // The card's choices act only while its section is still in the project.
+    const auto withSection = [page, settings] (const std::function<void (PlayerPage&)>& edit)
+    {
+        if (page != nullptr && page->indexOfSection (settings) >= 0)
+            edit (*page);
+    };
+
+    card->onReshuffleClicked = [withSection, settings]
+    {
+        withSection ([settings] (PlayerPage& p)
+            {
+            p.onReshuffle (settings);
+            p.closeCallOutBox(); });
+    };
+    card->onUseThemeChanged = [withSection, settings] (bool useTheme)
+    {
+        withSection ([useTheme, settings] (PlayerPage& p)
+            { p.onUseTheme (useTheme, settings); });
+    };
+    card->onPartTypeChanged = [withSection, settings] (ScorePartType type)
+    {
+        withSection ([type, settings] (PlayerPage& p)
+            { p.onScorePartTypeChanged (type, settings); });
+    };
+
+    juce::Component::SafePointer<SectionView> section (view);
+    presentPopUp (std::move (card), view, 300, 246, [section]
+        {
+        if (section != nullptr)
+            section->eraseButton->setVisible (false); });
 }
 
-void PlayerPage::onVolumeButton (unsigned long, juce::Button*)
+void PlayerPage::onVolumeButton (unsigned long track, juce::Button* button)
 {
-    // The track's volume card opens here.
+    auto& project = projectDataController->projectData;
+    auto card = std::make_unique<VolumePopUp> (track == 0 ? "Sound Track Volume" : "Original Audio Volume",
+        track == 0 ? &project.scoreTrackSettings : &project.sourceTrackSettings);
+    juce::Component::SafePointer<PlayerPage> page (this);
+
+    card->onVolumeChanged = [page] (float)
+    {
+        if (page != nullptr)
+            page->videoPlayer->transport->timelineSlider->showTrackVolumes();
+    };
+
+    const auto recordChange = [page]
+    {
+        if (page != nullptr)
+            page->projectDataController->pushHistory (HistoryEvent::VolumeChange);
+    };
+    card->onVolumeDragEnded = recordChange;
+    card->onClosedAfterUnrecordedChange = recordChange;
+
+    presentPopUp (std::move (card), button, 300, 102, {});
 }
 
 void PlayerPage::didUpdateBuffers (unsigned long track, HistoryEvent event)
@@ -250,16 +628,56 @@ void PlayerPage::didUpdateBuffers (unsigned long track, HistoryEvent event)
 
 bool PlayerPage::keyPressed (const juce::KeyPress& key, juce::Component*)
 {
-    const auto isControlK = juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) key.getKeyCode()) == 'k' && key.getModifiers().withoutMouseButtons() == juce::ModifierKeys (juce::ModifierKeys::ctrlModifier);
+    using Action = PlayerPageKeys::Action;
+    const auto action = PlayerPageKeys::actionFor (key, userData != nullptr && userData->isSuperUser);
 
-    if (isControlK && userData != nullptr && userData->isSuperUser)
+    switch (action)
     {
-        auto& panel = *videoPlayer->debugView;
-        panel.setVisible (!panel.isVisible());
-        return true;
-    }
+        case Action::nextType:
+        case Action::previousType:
+            if (auto* view = videoPlayer->getSectionViewOnPlayHead())
+            {
+                const auto type = view->settings->timeMarker.type;
+                onScorePartTypeChanged (action == Action::nextType ? PlayerPageKeys::nextType (type) : PlayerPageKeys::previousType (type), view->settings);
+            }
+            return true;
 
-    return false;
+        case Action::stepBack:
+        case Action::stepForward:
+            stepPlayHead (action == Action::stepForward ? PlayerPageKeys::stepSeconds : -PlayerPageKeys::stepSeconds);
+            return true;
+
+        case Action::eraseSection:
+            if (auto* view = videoPlayer->getSectionViewOnPlayHead())
+                videoPlayer->transport->wantsToEraseSection (view, true);
+            return true;
+
+        case Action::toggleQaPanel:
+        {
+            auto& panel = *videoPlayer->debugView;
+            panel.setVisible (!panel.isVisible());
+            return true;
+        }
+
+        case Action::none:
+        default:
+            return false;
+    }
+}
+
+void PlayerPage::stepPlayHead (double seconds)
+{
+    // Like a short drag of the timeline: playback stops at the first step of a burst and resumes
+    // once, after the last.
+    auto& transport = *videoPlayer->transport;
+    const auto duration = videoPlayer->videoContainer->getVideoDuration();
+    const auto current = transport.timelineSlider->getValue();
+
+    transport.wasPlayingBeforeDrag = transport.isPlaying;
+    const auto wasPlaying = transport.wasPlayingBeforeDrag;
+    videoPlayer->onStop();
+    transport.onTimelineSliderChanged ((float) PlayerPageKeys::steppedPlayHead (current, seconds, duration));
+    throttler.trigger (wasPlaying);
 }
 
 //==============================================================================

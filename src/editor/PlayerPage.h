@@ -2,6 +2,7 @@
 
 #include "editor/BlackOverlay.h"
 #include "editor/PlayerPageDelegate.h"
+#include "editor/PrivateTemporaryFolder.h"
 #include "editor/Throttler.h"
 #include "editor/VideoPlayerComponent.h"
 #include "editor/VideoPlayerComponentDelegate.h"
@@ -18,6 +19,8 @@
 #include <vector>
 
 class AppProperties;
+class PackageLookup;
+struct SectionSettings;
 class ProjectDataController;
 class Server;
 struct UserData;
@@ -62,8 +65,55 @@ public:
         it before the services the page uses go. */
     void cancelAndJoinWorkers();
 
-    /** Loads the project's video and rebuilds the music for it. */
+    /**
+        Loads the project's video and rebuilds the music for it; its sound is decoded again each time.
+
+        projectRestored: the document was just opened or taken back from the history (undo, redo,
+        a restored entry or snapshot): its sections and composed score stay and the music is built
+        in full. Otherwise the video is new to the project (start, new project, import, drop): the
+        composed events are dropped and the sections laid out on its length.
+        recordHistory: the rebuild appends an undo entry ("Load project", "Select video" or "New
+        project"); false for undo, redo and restores.
+
+        A video that cannot be played is reported and changes neither music nor history. A new one
+        then gives way to the video the project had (reloaded, or none); a restored project keeps its
+        address and the surface is closed, so choosing the file again loads and reports again.
+    */
     void loadVideo (bool projectRestored, bool recordHistory);
+
+    /**
+        Brings the music in line with the project. The entry point of every rebuild: video loads,
+        a newly chosen Sound Universe (false, true, HistoryEvent::SelectAudioTrack, true) and a
+        change of the output rate (false, false, HistoryEvent::None, true). Callers stop playback
+        first; the current package must be set.
+
+        layOutSections: a video arrived: sections not yet placed get the default layout for its
+        length (the Sonic Logo section only with a logo sound), placed ones are stretched onto it.
+        retimeSections (without layOutSections): the tempo changed; sections keep their times.
+        event: the undo entry appended once the music is rendered (HistoryEvent::None for none).
+        rebuildSong: compose everything anew even when a score song exists; otherwise a song that
+        exists with a length only follows the video's length and the changed sections.
+
+        The play head goes back to the start after a layout or a full build.
+    */
+    void makeSong (bool layOutSections, bool retimeSections, HistoryEvent event, bool rebuildSong);
+
+    //==============================================================================
+    /** Composes the section again from shuffled candidates and goes to its start. */
+    void onReshuffle (SectionSettings* section);
+
+    /** Switches the section's brand melody (nothing when it already is so) and goes to its start. */
+    void onUseTheme (bool useTheme, SectionSettings* section);
+
+    /** Gives the section another part type, composed anew (nothing when it already has it), and
+        goes to its start. */
+    void onScorePartTypeChanged (ScorePartType type, SectionSettings* section);
+
+    /** Moves the video and the music to the section's start once the current render is shown. */
+    void goToSectionStart (SectionSettings* section);
+
+    /** The add-section command: as the timeline's "+". */
+    void onAddSectionMenuAction();
 
     /** Opens the history pop-up (on the snapshots tab or the history tab). */
     void onHistoryButton (bool fromButton, bool showSnapshots);
@@ -119,8 +169,25 @@ public:
     Throttler throttler;
     /** The modal dialog window on show, if any. */
     std::unique_ptr<FullscreenAlert> alertWindow;
+    /** Where the video's sound is decoded to; no other process or user can write there. */
+    PrivateTemporaryFolder temporaryFolder;
+    /** The current video's decoded sound, or a default File when it has none. */
+    juce::File sourceAudioFile;
 
 private:
+    PackageLookup& packages() const;
+    void videoLoaded (const juce::URL& url, bool projectRestored, bool recordHistory);
+    void videoLoadFailed (const juce::URL& previousUrl, bool projectRestored);
+    void decodeSourceAudio (const juce::URL& url);
+    bool placeSections (bool layOut, bool retime, double tempo, double seconds);
+    void composeScore (bool rebuildSong, double seconds, HistoryEvent event);
+    void updateScore (HistoryEvent event);
+    int indexOfSection (const SectionSettings* section) const;
+    void removeSection (SectionView* view);
+    void stepPlayHead (double seconds);
+    void relayoutSectionViews (const SectionSettings* onlySection);
+    void closeCallOutBox();
+
     /** What every edit that changes the music does first: the music and the video stop. */
     void stopPlayback();
     void resumeAfterNudge (bool wasPlaying);

@@ -79,12 +79,17 @@ void TimelineSlider::paint (juce::Graphics& g)
     if (ruler.isValid())
         g.drawImageTransformed (ruler, juce::AffineTransform::scale (1.0f / scale));
 
-    if (projectDataController != nullptr)
-    {
-        const auto& project = projectDataController->projectData;
-        showMuted (volumeButtonLookAndFeel, *volumeButton, project.scoreTrackSettings.gain);
-        showMuted (sourceVolumeButtonLookAndFeel, *sourceVolumeButton, project.sourceTrackSettings.gain);
-    }
+    showTrackVolumes();
+}
+
+void TimelineSlider::showTrackVolumes()
+{
+    if (projectDataController == nullptr)
+        return;
+
+    const auto& project = projectDataController->projectData;
+    showMuted (volumeButtonLookAndFeel, *volumeButton, project.scoreTrackSettings.gain);
+    showMuted (sourceVolumeButtonLookAndFeel, *sourceVolumeButton, project.sourceTrackSettings.gain);
 }
 
 void TimelineSlider::updateRuler (float scale)

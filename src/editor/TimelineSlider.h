@@ -53,6 +53,9 @@ public:
         yet children of the strip and have no start: the video area's tempo update places them. */
     void resetMarkers();
 
+    /** Shows each volume button muted while its track's gain is at -60 dB or below. */
+    void showTrackVolumes();
+
     //==============================================================================
     void onDragMarker (ScoreTime time, bool visible) override;
     void sectionTimeHasChanged (bool moved) override;

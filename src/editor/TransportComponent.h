@@ -47,6 +47,11 @@ public:
     /** Shows the time under the play head's or boundary's position, or hides the label. */
     void updateTooltip (double seconds, bool visible);
 
+    /** What "+" does: nothing without a video; pauses playback, asks the project for a section
+        at the play head, rebuilds the strip's blocks and reports the added section (also when the
+        project had no room for one). */
+    void addSection();
+
     //==============================================================================
     /** Seconds; 0 while no video is loaded, when "+" does nothing. */
     double videoDuration = 0.0;
@@ -67,7 +72,6 @@ public:
     int tooltipWidth = 52;
 
 private:
-    void addSection();
     float playHead() const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TransportComponent)

@@ -5,6 +5,8 @@
 #include "editor/VideoAreaLayout.h"
 #include "engine/AudioKernel.h"
 #include "engine/Package.h"
+#include "services/DeploymentSettings.h"
+#include "ui/AlertPopUp.h"
 #include "ui/ResourceIcon.h"
 
 namespace
@@ -118,6 +120,83 @@ void VideoPlayerComponent::resized()
 }
 
 //==============================================================================
+void VideoPlayerComponent::loadVideo (juce::URL url, std::function<void()> onLoaded, std::function<void()> onFailed)
+{
+    if (url.isEmpty())
+    {
+        closeVideo();
+        onLoaded();
+        return;
+    }
+
+    if (url == videoContainer->getCurrentVideoURL())
+    {
+        onLoaded();
+        return;
+    }
+
+    updateVideoVisibility();
+    juce::Component::SafePointer<VideoPlayerComponent> area (this);
+    videoContainer->loadAsync (url, [area, onLoaded = std::move (onLoaded), onFailed = std::move (onFailed)] (const juce::URL&, juce::Result result)
+        {
+        if (area != nullptr)
+            area->videoLoadFinished (result, onLoaded, onFailed); });
+}
+
+void VideoPlayerComponent::videoLoadFinished (const juce::Result& result, const std::function<void()>& onLoaded, const std::function<void()>& onFailed)
+{
+    if (result.failed())
+    {
+        const auto message = loadFailureMessage (result.getErrorMessage(), DeploymentSettings::current().codecDownloadPage);
+        // The codec hint's four lines need a taller card than one line does, or its address is cut off.
+        const auto height = message.containsChar ('\n') ? 300 : 220;
+        presentPopUp (std::make_unique<AlertPopUp> (AlertPopUp::PopUpType::MessageBox, "Couldn't load the file!", message, "Ok", juce::String(), juce::String()), 400, height, {});
+
+        if (onFailed)
+            onFailed();
+
+        return;
+    }
+
+    setVideoDuration (juce::jmax (videoContainer->getVideoDuration(), 0.1));
+    videoContainer->setAudioVolume (0.0f);
+    videoContainer->setPlayPosition (0.0);
+    updateVideoVisibility();
+    onLoaded();
+}
+
+void VideoPlayerComponent::closeVideo()
+{
+    videoContainer->closeVideo();
+    setVideoDuration (0.0);
+    updateVideoVisibility();
+}
+
+juce::String VideoPlayerComponent::loadFailureMessage (const juce::String& error, const juce::String& codecPage)
+{
+    if (error != "Unsupported stream" || codecPage.isEmpty())
+        return error;
+
+    return error + "\n\nYou may need to install the right codecs. You can find them at " + codecPage;
+}
+
+void VideoPlayerComponent::setVideoDuration (double seconds)
+{
+    transport->videoDuration = seconds;
+    auto& slider = *transport->timelineSlider;
+    // Without a video the range is that of a slider with no length: 0 to 1.
+    slider.setRange (0.0, seconds > 0.0 ? seconds : 1.0, 0.0);
+    slider.repaint();
+}
+
+void VideoPlayerComponent::updateVideoVisibility()
+{
+    const auto hasVideo = !videoContainer->getCurrentVideoURL().isEmpty();
+    videoContainer->setVisible (hasVideo);
+    videoPlaceholder->setAlpha (hasVideo ? 0.0f : 1.0f);
+    videoPlaceholder->browseButton->setVisible (!hasVideo);
+}
+
 void VideoPlayerComponent::setTempo (double beatsPerMinute, bool)
 {
     tempo = beatsPerMinute;

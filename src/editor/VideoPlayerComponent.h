@@ -50,6 +50,20 @@ public:
     void resized() override;
 
     //==============================================================================
+    /**
+        Loads the video into the surface and calls onLoaded once it is ready (at once when the URL
+        is empty, which closes the surface, or is the one already loaded). A video the surface
+        cannot play is reported in an alert; then onFailed (may be empty) is called instead.
+    */
+    void loadVideo (juce::URL url, std::function<void()> onLoaded, std::function<void()> onFailed = {});
+
+    /** Closes the surface and shows the drop zone in its place; the timeline has no length. */
+    void closeVideo();
+
+    /** The alert's text for a load that failed with the error: a codec the player lacks gets the
+        address where codecs can be found (when one is known). */
+    static juce::String loadFailureMessage (const juce::String& error, const juce::String& codecPage);
+
     /** Stores the Sound Universe's tempo and lays the timeline and its section blocks out for it
         over the video's length (all at 0 while no video is loaded). */
     void setTempo (double beatsPerMinute, bool layOutSections);
@@ -115,6 +129,9 @@ public:
     AudioKernel* audioKernel;
 
 private:
+    void videoLoadFinished (const juce::Result& result, const std::function<void()>& onLoaded, const std::function<void()>& onFailed);
+    void setVideoDuration (double seconds);
+    void updateVideoVisibility();
     void playbackStarted();
     void playbackStopped (bool rewind);
     void showPlaying (bool playing);
