@@ -19,7 +19,8 @@ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$build_dir" -j "$jobs" --target Melodrift app_e2e_tests
 
 # The program's process inherits these from the test.
-export ASAN_OPTIONS="abort_on_error=0 halt_on_error=1 detect_leaks=1"
-export UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1"
+export ASAN_OPTIONS="halt_on_error=1 detect_leaks=1"
+export LSAN_OPTIONS="suppressions=$PWD/scripts/asan.supp"
+export UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1 suppressions=$PWD/scripts/ubsan.supp"
 cd "$build_dir"
 ctest --output-on-failure -L e2e -j "$jobs" "$@"

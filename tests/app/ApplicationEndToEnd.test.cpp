@@ -216,6 +216,21 @@ TEST_F (ApplicationEndToEnd, CatalogueFailureBringsBackTheLoginPageWithItsAlert)
     closeAndExpectCleanExit();
 }
 
+TEST_F (ApplicationEndToEnd, QuittingWhileTheCatalogueIsAwaitedWaitsForItsThread)
+{
+    serve (false);
+    StandInServer::PathFault slowAnswer;
+    slowAnswer.delay = 2s;
+    server->setPathFault (cataloguePath, slowAnswer);
+    prepareRun();
+    launch();
+    logIn();
+    ASSERT_TRUE (server->waitForArrivals (cataloguePath, 1, 60s));
+
+    closeAndExpectCleanExit();
+    EXPECT_EQ (server->countRequests (cataloguePath), 1);
+}
+
 TEST_F (ApplicationEndToEnd, CompletePacksOnDiskDecideBetweenDownloadAndOffer)
 {
     // The package lacks one file; the FX pack and the empty ones are complete.
