@@ -1,6 +1,7 @@
 #include "editor/SourceAudioExtractor.h"
 
 #include "editor/MediaInput.h"
+#include "editor/WavHeader.h"
 #include "services/DescriptorWriter.h"
 
 #include <algorithm>
@@ -17,37 +18,7 @@ namespace
 {
 constexpr int outputRate = 44100;
 constexpr int bytesPerFrame = 4; // 2 channels of 16 bits
-constexpr int headerSize = 44;
-constexpr int64_t maxDataBytes = 0xffffffffLL - 36; // both RIFF sizes are 32-bit
 constexpr int silenceChunk = 4096;
-
-void putLittleEndian (uint8_t* destination, uint32_t value, int numBytes)
-{
-    for (int i = 0; i < numBytes; ++i)
-        destination[i] = (uint8_t) (value >> (8 * i));
-}
-
-std::array<uint8_t, headerSize> makeHeader (uint32_t dataBytes)
-{
-    std::array<uint8_t, headerSize> header{};
-    const auto text = [&header] (int offset, const char* four)
-    { std::copy (four, four + 4, header.begin() + offset); };
-
-    text (0, "RIFF");
-    putLittleEndian (&header[4], dataBytes + 36, 4);
-    text (8, "WAVE");
-    text (12, "fmt ");
-    putLittleEndian (&header[16], 16, 4);
-    putLittleEndian (&header[20], 1, 2);
-    putLittleEndian (&header[22], 2, 2);
-    putLittleEndian (&header[24], outputRate, 4);
-    putLittleEndian (&header[28], outputRate * bytesPerFrame, 4);
-    putLittleEndian (&header[32], bytesPerFrame, 2);
-    putLittleEndian (&header[34], 16, 2);
-    text (36, "data");
-    putLittleEndian (&header[40], dataBytes, 4);
-    return header;
-}
 
 /** The WAV file being written: a temporary beside the target, buffered, header written last,
     renamed over the target only by commit. Removes the temporary when it is not committed. */
@@ -80,7 +51,7 @@ public:
 
         temporary = pattern;
         buffer.resize (1 << 20);
-        const std::array<uint8_t, headerSize> placeholder{};
+        const std::array<uint8_t, WavHeader::size> placeholder{};
         return append (placeholder.data(), placeholder.size());
     }
 
@@ -90,12 +61,12 @@ public:
         return append (bytes, count);
     }
 
-    bool isTooLong (size_t more) const noexcept { return dataBytes + (int64_t) more > maxDataBytes; }
+    bool isTooLong (size_t more) const noexcept { return dataBytes + (int64_t) more > WavHeader::maxDataBytes; }
 
     /** Writes what is buffered, then the header, closes and renames. */
     bool commit()
     {
-        const auto header = makeHeader ((uint32_t) dataBytes);
+        const auto header = WavHeader::make (2, outputRate, 16, (uint32_t) dataBytes);
         auto ok = flush() && ::pwrite (fd, header.data(), header.size(), 0) == (ssize_t) header.size();
         ok = (::close (fd) == 0) && ok;
         fd = -1;

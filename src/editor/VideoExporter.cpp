@@ -94,11 +94,12 @@ bool isEndOrAgain (int status)
 class Export
 {
 public:
-    Export (const char* videoPathToUse, const char* audioPathToUse, const char* outputPathToUse, std::function<void (double)> progressToUse)
+    Export (const char* videoPathToUse, const char* audioPathToUse, const char* outputPathToUse, std::function<void (double)> progressToUse, const std::atomic<bool>* cancelledToUse)
         : videoPath (videoPathToUse)
         , audioPath (audioPathToUse)
         , outputPath (outputPathToUse)
         , progress (std::move (progressToUse))
+        , cancelled (cancelledToUse)
     {
     }
 
@@ -294,6 +295,9 @@ private:
     {
         while (! videoEnded || ! audioEnded)
         {
+            if (cancelled != nullptr && cancelled->load())
+                return "Export cancelled";
+
             const auto video = ! videoEnded && (audioEnded || videoSeconds <= audioSeconds);
             if (auto error = video ? copyVideoPacket() : decodeAudioPacket(); ! error.empty())
                 return error;
@@ -559,6 +563,7 @@ private:
     const char* audioPath;
     const char* outputPath;
     std::function<void (double)> progress;
+    const std::atomic<bool>* cancelled;
 
     FfmpegHandles::Packet packet;
     FfmpegHandles::Input videoInput, audioInput;
@@ -590,12 +595,13 @@ private:
 std::pair<bool, std::string> VideoExporter::exportVideoWithAudio (const char* videoPath,
     const char* audioPath,
     const char* outputPath,
-    std::function<void (double)> progress)
+    std::function<void (double)> progress,
+    const std::atomic<bool>* cancelled)
 {
     Error error;
     bool created = false;
     {
-        Export job (videoPath, audioPath, outputPath, std::move (progress));
+        Export job (videoPath, audioPath, outputPath, std::move (progress), cancelled);
         error = job.run();
         created = job.hasCreatedOutput();
     }

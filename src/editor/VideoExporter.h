@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <utility>
@@ -20,9 +21,11 @@
 struct VideoExporter
 {
     /** Returns true with an empty text when the output is complete, else false with the text
-        of the first failure. Paths are UTF-8. */
+        of the first failure. Paths are UTF-8. Setting cancelled (from any thread) ends the
+        export soon after with the failure "Export cancelled". */
     static std::pair<bool, std::string> exportVideoWithAudio (const char* videoPath,
         const char* audioPath,
         const char* outputPath,
-        std::function<void (double)> progress);
+        std::function<void (double)> progress,
+        const std::atomic<bool>* cancelled = nullptr);
 };

@@ -513,37 +513,51 @@ void Song::loadAudioFile (const juce::File& file)
 void Song::process (float* const* out, size_t numOutputChannels, size_t numSamples, size_t startSample,
                     bool firstTrackOnly, int& position, bool& finished) const noexcept
 {
-    for (size_t c = 0; c < numOutputChannels; ++c)
-        VectorOps::clear (out[c] + startSample, numSamples);
-
-    const auto addTrack = [&] (const Track& track, int64_t readPosition, float gainFactor)
-    {
-        const auto trackLength = static_cast<int64_t> (track.getLength());
-        const auto first = std::max<int64_t> (0, -readPosition);
-        const auto last = std::min<int64_t> (static_cast<int64_t> (numSamples), trackLength - readPosition);
-
-        if (gainFactor == 0.0f || last <= first)
-            return;
-
-        const auto channels = std::min (numOutputChannels, track.getNumChannels());
-
-        for (size_t c = 0; c < channels; ++c)
-            VectorOps::addScaled (out[c] + startSample + first, track.getChannels()[c] + readPosition + first,
-                                  gainFactor, static_cast<size_t> (last - first));
-    };
-
     if (firstTrackOnly)
     {
-        addTrack (*tracks[0], static_cast<int64_t> (startSample), tracks[0]->getGainFactor (false));
+        writeFirstTrack (out, numOutputChannels, numSamples, startSample, startSample);
         return;
     }
 
+    for (size_t c = 0; c < numOutputChannels; ++c)
+        VectorOps::clear (out[c] + startSample, numSamples);
+
     for (const auto& track : tracks)
-        addTrack (*track, position, track->getGainFactor (true));
+        addTrack (*track, out, numOutputChannels, numSamples, startSample, position, track->getGainFactor (true));
 
     const auto next = static_cast<int64_t> (position) + static_cast<int64_t> (numSamples);
     position = static_cast<int> (std::min<int64_t> (next, std::numeric_limits<int>::max()));
     finished = position > static_cast<int32_t> (length);
+}
+
+void Song::renderFirstTrack (float* const* out, size_t numOutputChannels, size_t numSamples, size_t fromSample) const noexcept
+{
+    writeFirstTrack (out, numOutputChannels, numSamples, 0, fromSample);
+}
+
+void Song::writeFirstTrack (float* const* out, size_t numOutputChannels, size_t numSamples, size_t writeOffset, size_t readPosition) const noexcept
+{
+    for (size_t c = 0; c < numOutputChannels; ++c)
+        VectorOps::clear (out[c] + writeOffset, numSamples);
+
+    addTrack (*tracks[0], out, numOutputChannels, numSamples, writeOffset, static_cast<int64_t> (readPosition), tracks[0]->getGainFactor (false));
+}
+
+void Song::addTrack (const Track& track, float* const* out, size_t numOutputChannels, size_t numSamples,
+                     size_t writeOffset, int64_t readPosition, float gainFactor) noexcept
+{
+    const auto trackLength = static_cast<int64_t> (track.getLength());
+    const auto first = std::max<int64_t> (0, -readPosition);
+    const auto last = std::min<int64_t> (static_cast<int64_t> (numSamples), trackLength - readPosition);
+
+    if (gainFactor == 0.0f || last <= first)
+        return;
+
+    const auto channels = std::min (numOutputChannels, track.getNumChannels());
+
+    for (size_t c = 0; c < channels; ++c)
+        VectorOps::addScaled (out[c] + writeOffset + first, track.getChannels()[c] + readPosition + first,
+                              gainFactor, static_cast<size_t> (last - first));
 }
 
 const std::vector<PartLufsRanking>& Song::getPartLufsRankings() const

@@ -74,6 +74,13 @@ public:
     void process (float* const* out, size_t numChannels, size_t numSamples, size_t startSample,
                   bool firstTrackOnly, int& position, bool& finished) const noexcept;
 
+    /**
+        Writes what the firstTrackOnly mode of process writes for the samples from fromSample on,
+        at the start of out: each channel from out[c][0] over numSamples. For renders into a
+        buffer of one block's size. Same threads as process.
+    */
+    void renderFirstTrack (float* const* out, size_t numChannels, size_t numSamples, size_t fromSample) const noexcept;
+
     /** The package's part-loudness ranking, loudest first; empty without a package. */
     const std::vector<PartLufsRanking>& getPartLufsRankings() const;
 
@@ -119,6 +126,9 @@ private:
         bool repeats;
     };
 
+    void writeFirstTrack (float* const* out, size_t numChannels, size_t numSamples, size_t writeOffset, size_t readPosition) const noexcept;
+    static void addTrack (const Track& track, float* const* out, size_t numChannels, size_t numSamples,
+                          size_t writeOffset, int64_t readPosition, float gainFactor) noexcept;
     void setLengthInSamples (size_t newLength);
     void renderEvents (const std::vector<ScoreEvent>& events, size_t first);
     std::optional<size_t> findStretch (AudioFile& file);

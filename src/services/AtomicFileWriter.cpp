@@ -17,7 +17,9 @@ juce::Result failure (const juce::String& what, const juce::File& file, int erro
 
 mode_t modeFor (const juce::File& target)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::stat (target.getFullPathName().toRawUTF8(), &info) == 0)
         return info.st_mode & 07777;
 
@@ -34,47 +36,92 @@ void syncFolder (const juce::File& folder)
     }
 }
 
-juce::Result writeTemporary (const juce::File& temp, mode_t mode, const void* data, size_t numBytes)
+/** A new temporary beside target, opened for writing; -1 with errno set when none can be made. */
+int openTemporary (const juce::File& target, juce::File& temporary)
 {
-    const auto fd = ::open (temp.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0)
-        return failure ("Cannot create", temp, errno);
+    const auto folder = target.getParentDirectory();
+    const auto mode = modeFor (target);
 
-    auto ok = DescriptorWriter::writeAll (fd, static_cast<const char*> (data), numBytes) && ::fsync (fd) == 0;
+    for (int n = 1; n <= 1000; ++n)
+    {
+        temporary = folder.getChildFile (AtomicFileWriter::temporaryName (target, n));
+        const auto fd = ::open (temporary.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+/** Flushes and closes fd; false with errno set when either fails. */
+bool syncAndClose (int fd)
+{
+    auto ok = ::fsync (fd) == 0;
     auto error = errno;
     if (::close (fd) != 0 && ok)
     {
         ok = false;
         error = errno;
     }
+    errno = error;
+    return ok;
+}
 
-    if (! ok)
+juce::Result renameOver (const juce::File& target, const juce::File& temporary)
+{
+    if (::rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
     {
-        ::unlink (temp.getFullPathName().toRawUTF8());
-        return failure ("Cannot write", temp, error);
+        const auto error = errno;
+        ::unlink (temporary.getFullPathName().toRawUTF8());
+        return failure ("Cannot replace", target, error);
     }
+
+    syncFolder (target.getParentDirectory());
     return juce::Result::ok();
 }
 } // namespace
 
-juce::Result AtomicFileWriter::write (const juce::File& target, const void* data, size_t numBytes)
+juce::String AtomicFileWriter::temporaryName (const juce::File& target, int n, size_t maxBytes)
 {
-    const auto folder = target.getParentDirectory();
-    const auto temp = folder.getNonexistentChildFile ("." + target.getFileName(), ".tmp", false);
+    const auto extension = target.getFileExtension();
+    const auto marker = ".tmp-" + juce::String (n);
+    const auto fixedBytes = 1 + marker.getNumBytesAsUTF8() + extension.getNumBytesAsUTF8();
 
-    const auto written = writeTemporary (temp, modeFor (target), data, numBytes);
-    if (written.failed())
-        return written;
+    auto stem = target.getFileNameWithoutExtension();
+    while (stem.isNotEmpty() && fixedBytes + stem.getNumBytesAsUTF8() > maxBytes)
+        stem = stem.dropLastCharacters (1);
 
-    if (::rename (temp.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
+    return "." + stem + marker + extension;
+}
+
+juce::Result AtomicFileWriter::write (const juce::File& target, const std::function<bool (int fd)>& writeContent)
+{
+    juce::File temporary;
+    const auto fd = openTemporary (target, temporary);
+    if (fd < 0)
+        return failure ("Cannot create", temporary, errno);
+
+    auto ok = writeContent (fd);
+    auto error = errno;
+    if (!ok)
+        ::close (fd);
+    else if (!syncAndClose (fd))
     {
-        const auto error = errno;
-        ::unlink (temp.getFullPathName().toRawUTF8());
-        return failure ("Cannot replace", target, error);
+        ok = false;
+        error = errno;
     }
 
-    syncFolder (folder);
-    return juce::Result::ok();
+    if (!ok)
+    {
+        ::unlink (temporary.getFullPathName().toRawUTF8());
+        return failure ("Cannot write", temporary, error);
+    }
+    return renameOver (target, temporary);
+}
+
+juce::Result AtomicFileWriter::write (const juce::File& target, const void* data, size_t numBytes)
+{
+    return write (target, [data, numBytes] (int fd)
+        { return DescriptorWriter::writeAll (fd, static_cast<const char*> (data), numBytes); });
 }
 
 juce::Result AtomicFileWriter::writeText (const juce::File& target, const juce::String& text)
@@ -85,4 +132,27 @@ juce::Result AtomicFileWriter::writeText (const juce::File& target, const juce::
 juce::Result AtomicFileWriter::writeText (const juce::File& target, const std::string& utf8Text)
 {
     return write (target, utf8Text.data(), utf8Text.size());
+}
+
+juce::File AtomicFileWriter::createTemporarySibling (const juce::File& target)
+{
+    juce::File temporary;
+    const auto fd = openTemporary (target, temporary);
+    if (fd < 0)
+        return {};
+
+    ::close (fd);
+    return temporary;
+}
+
+juce::Result AtomicFileWriter::replace (const juce::File& target, const juce::File& temporary)
+{
+    const auto fd = ::open (temporary.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || !syncAndClose (fd))
+    {
+        const auto error = errno;
+        ::unlink (temporary.getFullPathName().toRawUTF8());
+        return failure ("Cannot write", temporary, error);
+    }
+    return renameOver (target, temporary);
 }

@@ -556,6 +556,16 @@ TEST (SongProcess, FirstTrackOnlyRendersTheMusicAtItsOwnGainFromStartSample)
     EXPECT_EQ (block.data[0][1000], 0.0f);
     EXPECT_EQ (position, 123);
     EXPECT_TRUE (finished);
+
+    // The same samples into a buffer of the block's own size.
+    Block small (2, 201);
+    song->renderFirstTrack (small.pointers.data(), 2, 200, 900);
+    for (size_t c = 0; c < 2; ++c)
+    {
+        EXPECT_EQ (std::vector<float> (small.data[c].begin(), small.data[c].begin() + 200),
+                   std::vector<float> (block.data[c].begin() + 900, block.data[c].begin() + 1100));
+        EXPECT_EQ (small.data[c][200], 7.0f) << "past the block: untouched";
+    }
 }
 
 TEST (SongProcess, AllocatesNothing)

@@ -85,3 +85,66 @@ TEST (AtomicFileWriter, failuresAreReportedAndTouchNothing)
     EXPECT_TRUE (occupied.isDirectory());
     EXPECT_EQ (filesIn (temp.getFolder()), 1);
 }
+
+TEST (AtomicFileWriter, temporaryNamesKeepTheExtensionAndFitInAFolderEntry)
+{
+    const auto folder = juce::File ("/any");
+    const auto longStem = juce::String::repeatedString (juce::CharPointer_UTF8 ("\xc3\xa9"), 126); // 252 bytes
+
+    struct Case
+    {
+        juce::String name;
+        int n;
+        juce::String expected;
+    };
+    const Case cases[] = {
+        { "Beach - Calm.mov", 1, ".Beach - Calm.tmp-1.mov" },
+        { "project.mdrz", 12, ".project.tmp-12.mdrz" },
+        { "no extension", 1, ".no extension.tmp-1" },
+        { longStem + ".wav", 12, "." + longStem.substring (0, 121) + ".tmp-12.wav" }, // 243 bytes left: cut between characters
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto name = AtomicFileWriter::temporaryName (folder.getChildFile (c.name), c.n);
+        EXPECT_EQ (name, c.expected) << c.name;
+        EXPECT_LE (name.getNumBytesAsUTF8(), 255u);
+        EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (name.toRawUTF8(), (int) name.getNumBytesAsUTF8()));
+    }
+}
+
+TEST (AtomicFileWriter, aTargetWithTheLongestNameAllowedIsWritten)
+{
+    TemporaryFolder temp;
+    const auto target = temp.getChildFile (juce::String::repeatedString ("n", 251) + ".wav");
+
+    ASSERT_TRUE (AtomicFileWriter::writeText (target, juce::String ("content")).wasOk());
+    EXPECT_EQ (target.loadFileAsString(), "content");
+    EXPECT_EQ (filesIn (temp.getFolder()), 1);
+}
+
+TEST (AtomicFileWriter, aReservedSiblingIsRenamedOverTheTargetOnlyWhenReplaced)
+{
+    TemporaryFolder temp;
+    const auto target = temp.getChildFile ("Beach.mov");
+    ASSERT_TRUE (target.replaceWithText ("old"));
+
+    const auto first = AtomicFileWriter::createTemporarySibling (target);
+    const auto second = AtomicFileWriter::createTemporarySibling (target);
+    ASSERT_TRUE (first.existsAsFile());
+    EXPECT_NE (first, second) << "a reserved name is never handed out twice";
+    EXPECT_EQ (first.getFileExtension(), ".mov");
+    EXPECT_EQ (first.getParentDirectory(), temp.getFolder());
+    EXPECT_EQ (target.loadFileAsString(), "old");
+
+    ASSERT_TRUE (first.replaceWithText ("new"));
+    ASSERT_TRUE (AtomicFileWriter::replace (target, first).wasOk());
+    EXPECT_EQ (target.loadFileAsString(), "new");
+    EXPECT_FALSE (first.exists());
+
+    second.deleteFile();
+    const auto gone = temp.getChildFile ("gone.mov");
+    EXPECT_TRUE (AtomicFileWriter::replace (target, gone).failed());
+    EXPECT_EQ (target.loadFileAsString(), "new");
+    EXPECT_EQ (filesIn (temp.getFolder()), 1);
+}
