@@ -1,6 +1,9 @@
 #include "app/MainComponent.h"
 
 #include "app/AssetSynchronisation.h"
+#include "app/AudioDeviceWatch.h"
+#include "app/AudioOutput.h"
+#include "app/EditingCommands.h"
 #include "app/LoginPage.h"
 #include "app/OnBoardingPage.h"
 #include "assets/AssetManager.h"
@@ -23,7 +26,11 @@ MainComponent::MainComponent (Server& serverToUse, std::unique_ptr<CredentialSto
     assetManager->tagPalette = { ColorProperties::mdColorBlue, ColorProperties::mdColorGreen, ColorProperties::mdColorOrange };
     projectDataController = std::make_unique<ProjectDataController> (*assetManager);
 
-    setAudioChannels (0, 2);
+    audioOutput = std::make_unique<AudioOutput> (*audioKernel, [this]
+        { return rebuildScoreAtNewRate(); });
+    deviceWatch = std::make_unique<AudioDeviceWatch> (deviceManager, [this]
+        { setAudioChannels (0, AudioOutput::numOutputChannels); });
+    deviceWatch->openDevice();
 
 #if JUCE_MAC
     setMacMainMenu (this);
@@ -41,6 +48,7 @@ MainComponent::MainComponent (Server& serverToUse, std::unique_ptr<CredentialSto
     lookAndFeel.setColour (juce::TextButton::textColourOffId, ColorProperties::lightTextColor);
 
     playerPage = std::make_unique<PlayerPage> (this, assetManager.get(), audioKernel.get(), projectDataController.get(), &server, &appProperties, &userData);
+    editingCommands = std::make_unique<EditingCommands> (*playerPage);
     onBoardingPage = std::make_unique<OnBoardingPage> (assetManager.get(), audioKernel.get(), &userData, projectDataController.get());
     loginPage = std::make_unique<LoginPage> (assetManager.get(), audioKernel.get(), &userData, &appProperties, &server, credentialStore.get());
 
@@ -57,11 +65,15 @@ MainComponent::MainComponent (Server& serverToUse, std::unique_ptr<CredentialSto
         setSize (display->userArea.getWidth(), display->userArea.getHeight());
     else
         setSize (fallbackWidth, fallbackHeight);
+
+    deviceWatch->start();
+    addKeyListener (&fullScreenShortcut);
 }
 
 MainComponent::~MainComponent()
 {
     joinWorkers();
+    removeKeyListener (&fullScreenShortcut);
     removeKeyListener (getKeyMappings());
 
 #if JUCE_MAC
@@ -198,10 +210,9 @@ void MainComponent::quit()
 }
 
 //==============================================================================
-// The audio output comes with the device watch; until then the device plays silence.
 void MainComponent::prepareToPlay (int, double sampleRate)
 {
-    audioKernel->prepareToPlay (2, sampleRate);
+    audioOutput->prepareToPlay (sampleRate);
 }
 
 void MainComponent::releaseResources()
@@ -210,7 +221,16 @@ void MainComponent::releaseResources()
 
 void MainComponent::getNextAudioBlock (const juce::AudioSourceChannelInfo& bufferToFill)
 {
-    bufferToFill.clearActiveBufferRegion();
+    audioOutput->renderBlock (bufferToFill);
+}
+
+bool MainComponent::rebuildScoreAtNewRate()
+{
+    if (!isStarted)
+        return false;
+
+    playerPage->makeSong (false, false, HistoryEvent::None, true);
+    return true;
 }
 
 //==============================================================================
@@ -230,27 +250,32 @@ AppProperties* MainComponent::getAppProperties()
 }
 
 //==============================================================================
-// The editing commands and the project files are answered by the parts that bring them; the
-// menus and keys reach these only once the editing page is shown.
+// The project files are answered by the part that brings them; the menus and keys reach these
+// only once the editing page is shown.
 void MainComponent::saveProjectFile (juce::URL) {}
 void MainComponent::loadProjectFile (juce::URL) {}
 void MainComponent::askForSaveLocation (std::function<void (bool)>, bool) {}
-void MainComponent::undo() {}
-void MainComponent::redo() {}
 void MainComponent::newProject() {}
-void MainComponent::showExportMenu() {}
+
+// The two exports are answered by the part that brings the page's exports.
 void MainComponent::exportAudio() {}
 void MainComponent::exportVideo() {}
-void MainComponent::willPerformMenuAction() {}
-void MainComponent::addSection() {}
-void MainComponent::removeSection() {}
-void MainComponent::reshuffleSection() {}
-void MainComponent::toggleBrandMelody() {}
-void MainComponent::importVideo() {}
-void MainComponent::selectPackage() {}
-void MainComponent::showSnapshots() {}
-void MainComponent::showHistory() {}
-void MainComponent::takeSnapshot() {}
-void MainComponent::openVolume (int) {}
-void MainComponent::playPauseMenuAction() {}
-void MainComponent::stop() {}
+
+//==============================================================================
+// The editing commands act on the editing page.
+void MainComponent::willPerformMenuAction() { editingCommands->closePopUp(); }
+void MainComponent::undo() { editingCommands->undo(); }
+void MainComponent::redo() { editingCommands->redo(); }
+void MainComponent::stop() { editingCommands->stop(); }
+void MainComponent::removeSection() { editingCommands->removeSection(); }
+void MainComponent::reshuffleSection() { editingCommands->reshuffleSection(); }
+void MainComponent::toggleBrandMelody() { editingCommands->toggleBrandMelody(); }
+void MainComponent::openVolume (int track) { editingCommands->openVolume (track); }
+void MainComponent::showExportMenu() { playerPage->onExportButtonClick(); }
+void MainComponent::addSection() { playerPage->onAddSectionMenuAction(); }
+void MainComponent::importVideo() { playerPage->onOpenVideoFileButtonClick(); }
+void MainComponent::selectPackage() { playerPage->onAudioTrackSelectorButtonClick(); }
+void MainComponent::showSnapshots() { playerPage->onHistoryButton (false, true); }
+void MainComponent::showHistory() { playerPage->onHistoryButton (false, false); }
+void MainComponent::takeSnapshot() { playerPage->onTakeSnapshot(); }
+void MainComponent::playPauseMenuAction() { playerPage->videoPlayer->onPlayPause(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Alert.h"
+#include "app/FullScreenShortcut.h"
 #include "app/LoginPageDelegate.h"
 #include "app/MenuBar.h"
 #include "app/OnBoardingPageDelegate.h"
@@ -19,7 +20,10 @@
 
 class AssetManager;
 class AssetSynchronisation;
+class AudioDeviceWatch;
 class AudioKernel;
+class AudioOutput;
+class EditingCommands;
 class LoginPage;
 class OnBoardingPage;
 class PlayerPage;
@@ -121,6 +125,9 @@ private:
     void showPage (juce::Component& shown, juce::Component& hidden);
     void joinWorkers();
 
+    /** After the device changed its rate: renders the music again once the editing page is shown. */
+    bool rebuildScoreAtNewRate();
+
     Server& server;
     std::unique_ptr<CredentialStore> credentialStore;
 
@@ -139,6 +146,10 @@ private:
     AppProperties appProperties;
     bool isStarted = false;
     juce::URL pendingProjectUrl;
+    std::unique_ptr<AudioOutput> audioOutput;
+    std::unique_ptr<AudioDeviceWatch> deviceWatch;
+    std::unique_ptr<EditingCommands> editingCommands;
+    FullScreenShortcut fullScreenShortcut{ *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };

@@ -1,88 +1,17 @@
 #include "app/AudioDeviceWatch.h"
 
+#include "FakeAudioDeviceType.h"
+
 #include "editor/NullAudioIODeviceType.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-/** Stands in for the system's device type: its devices and its default output can change,
-    and it counts the devices it opened. */
-class FakeDeviceType : public juce::AudioIODeviceType
-{
-public:
-    FakeDeviceType()
-        : juce::AudioIODeviceType ("Fake system audio")
-    {
-    }
-
-    void scanForDevices() override {}
-    juce::StringArray getDeviceNames (bool wantInputNames) const override { return wantInputNames ? juce::StringArray() : names; }
-    int getDefaultDeviceIndex (bool forInput) const override { return forInput ? -1 : defaultIndex; }
-    int getIndexOfDevice (juce::AudioIODevice* device, bool asInput) const override { return asInput || device == nullptr ? -1 : names.indexOf (device->getName()); }
-    bool hasSeparateInputsAndOutputs() const override { return true; }
-
-    juce::AudioIODevice* createDevice (const juce::String& outputName, const juce::String&) override
-    {
-        return names.contains (outputName) ? new Device (*this, outputName) : nullptr;
-    }
-
-    juce::StringArray names{ "Speakers", "Headphones" };
-    int defaultIndex = 0;
-    bool devicesFailToOpen = false;
-    juce::StringArray opened;
-
-private:
-    /** Starts and stops on the caller's thread and plays nothing. */
-    class Device : public juce::AudioIODevice
-    {
-    public:
-        Device (FakeDeviceType& typeToReport, const juce::String& deviceName)
-            : juce::AudioIODevice (deviceName, "Fake system audio")
-            , type (typeToReport)
-        {
-        }
-
-        juce::StringArray getOutputChannelNames() override { return { "L", "R" }; }
-        juce::StringArray getInputChannelNames() override { return {}; }
-        juce::Array<double> getAvailableSampleRates() override { return { 44100.0 }; }
-        juce::Array<int> getAvailableBufferSizes() override { return { 512 }; }
-        int getDefaultBufferSize() override { return 512; }
-
-        juce::String open (const juce::BigInteger&, const juce::BigInteger&, double, int) override
-        {
-            if (type.devicesFailToOpen)
-                return "Device busy";
-
-            type.opened.add (getName());
-            isOpened = true;
-            return {};
-        }
-
-        void close() override { isOpened = false; }
-        bool isOpen() override { return isOpened; }
-        void start (juce::AudioIODeviceCallback*) override { playing = true; }
-        void stop() override { playing = false; }
-        bool isPlaying() override { return playing; }
-        juce::String getLastError() override { return {}; }
-        int getCurrentBufferSizeSamples() override { return 512; }
-        double getCurrentSampleRate() override { return 44100.0; }
-        int getCurrentBitDepth() override { return 32; }
-        juce::BigInteger getActiveOutputChannels() const override { return 3; }
-        juce::BigInteger getActiveInputChannels() const override { return {}; }
-        int getOutputLatencyInSamples() override { return 0; }
-        int getInputLatencyInSamples() override { return 0; }
-
-    private:
-        FakeDeviceType& type;
-        bool isOpened = false, playing = false;
-    };
-};
-
 /** Added before the manager made the system's own types, it is the only one. */
-FakeDeviceType* addFakeType (juce::AudioDeviceManager& manager)
+FakeAudioDeviceType* addFakeType (juce::AudioDeviceManager& manager)
 {
-    auto type = std::make_unique<FakeDeviceType>();
+    auto type = std::make_unique<FakeAudioDeviceType>();
     auto* added = type.get();
     manager.addAudioDeviceType (std::move (type));
     return added;
@@ -101,7 +30,7 @@ protected:
 
     juce::ScopedJuceInitialiser_GUI juce;
     juce::AudioDeviceManager manager;
-    FakeDeviceType* systemType = addFakeType (manager);
+    FakeAudioDeviceType* systemType = addFakeType (manager);
     int opens = 0;
     AudioDeviceWatch watch{ manager, [this]
         { ++opens; manager.initialise (0, 2, nullptr, true); } };
