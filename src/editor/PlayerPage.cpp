@@ -1,9 +1,11 @@
 #include "editor/PlayerPage.h"
 
+#include "editor/HistoryPopUp.h"
 #include "editor/PlayerPageKeys.h"
 #include "editor/RemoveSectionPopUp.h"
 #include "editor/SectionLayout.h"
 #include "editor/SectionSettingsPopUp.h"
+#include "editor/SnapshotPopUp.h"
 #include "editor/SourceAudioExtractor.h"
 #include "editor/VolumePopUp.h"
 #include "engine/AudioKernel.h"
@@ -57,6 +59,7 @@ PlayerPage::PlayerPage (PlayerPageDelegate* pageDelegate, AssetManager* assets, 
     , throttler ([this] (bool wasPlaying)
           { resumeAfterNudge (wasPlaying); },
           500)
+    , snapshotRecorder (*controller)
 {
     historyButton->setLookAndFeel (&iconButtonLookAndFeel);
     snapshotButton->setLookAndFeel (&iconButtonLookAndFeel);
@@ -89,6 +92,10 @@ PlayerPage::PlayerPage (PlayerPageDelegate* pageDelegate, AssetManager* assets, 
 
 PlayerPage::~PlayerPage()
 {
+    // A dialog left open goes with the page; what it would store by then goes nowhere.
+    if (callOutBox != nullptr)
+        callOutBox->exitModalState (0);
+
     if (audioKernel != nullptr)
         audioKernel->setDelegate (nullptr);
 
@@ -329,14 +336,29 @@ PackageLookup& PlayerPage::packages() const
     return *projectDataController->assetManager;
 }
 
-void PlayerPage::onHistoryButton (bool, bool)
+void PlayerPage::onHistoryButton (bool fromPageButton, bool showSnapshots)
 {
-    // The history pop-up opens here.
+    auto popUp = std::make_unique<HistoryPopUp> (projectDataController);
+    juce::Component::SafePointer<PlayerPage> page (this);
+    popUp->onHistoryLoaded = [page]
+    {
+        if (page != nullptr)
+            page->reloadRestoredProject();
+    };
+
+    if (!fromPageButton)
+        popUp->selectTab (showSnapshots ? HistoryPopUp::snapshotsTabIndex : HistoryPopUp::historyTabIndex);
+
+    presentPopUp (std::move (popUp), historyButton.get(), 300, 450, {});
 }
 
 void PlayerPage::onTakeSnapshot()
 {
-    // The snapshot dialog opens here.
+    flashOverlay->flash (500.0f);
+
+    auto dialog = std::make_unique<SnapshotPopUp>();
+    auto store = snapshotRecorder.connect (*dialog);
+    presentPopUp (std::move (dialog), snapshotButton.get(), 300, 150, std::move (store));
 }
 
 //==============================================================================
@@ -686,6 +708,13 @@ void PlayerPage::stopPlayback()
     audioKernel->setPlaying (Slot::score, false);
     videoPlayer->videoContainer->stop();
     videoPlayer->playButtonLookAndFeel.isPlaying = false;
+}
+
+void PlayerPage::reloadRestoredProject()
+{
+    stopPlayback();
+    videoPlayer->setCurrentAudioTrack (packages().getCurrentPackage());
+    loadVideo (true, false);
 }
 
 void PlayerPage::resumeAfterNudge (bool wasPlaying)

@@ -3,6 +3,7 @@
 #include "editor/BlackOverlay.h"
 #include "editor/PlayerPageDelegate.h"
 #include "editor/PrivateTemporaryFolder.h"
+#include "editor/SnapshotRecorder.h"
 #include "editor/Throttler.h"
 #include "editor/VideoPlayerComponent.h"
 #include "editor/VideoPlayerComponentDelegate.h"
@@ -173,6 +174,8 @@ public:
     PrivateTemporaryFolder temporaryFolder;
     /** The current video's decoded sound, or a default File when it has none. */
     juce::File sourceAudioFile;
+    /** Stores each snapshot dialog's snapshot when the dialog goes. */
+    SnapshotRecorder snapshotRecorder;
 
 private:
     PackageLookup& packages() const;
@@ -190,6 +193,9 @@ private:
 
     /** What every edit that changes the music does first: the music and the video stop. */
     void stopPlayback();
+    /** After a restore from the history: the music stops, and the project's video and music
+        are loaded again without a new undo entry. */
+    void reloadRestoredProject();
     void resumeAfterNudge (bool wasPlaying);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlayerPage)
