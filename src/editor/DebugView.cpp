@@ -22,9 +22,6 @@ DebugView::DebugView (AudioKernel* kernel, ProjectDataController* controller)
 
     copyButton->onClick = [this]
     { juce::SystemClipboard::copyTextToClipboard (reportEditor->getText()); };
-
-    sendLogButton->onClick = [this]
-    { showSendLogPopUp(); };
 }
 
 DebugView::~DebugView() = default;
@@ -72,11 +69,6 @@ void DebugView::update()
     }
 
     reportEditor->setText (buildScorePartDebugText (song, part), false);
-}
-
-void DebugView::showSendLogPopUp()
-{
-    // The audio log's rating dialog opens here.
 }
 
 const SectionSettings* DebugView::findSelectedSection() const

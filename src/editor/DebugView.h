@@ -40,11 +40,10 @@ public:
     */
     void update();
 
-    /** Opens the dialog that rates the music and sends the audio log. */
-    void showSendLogPopUp();
-
     //==============================================================================
     std::unique_ptr<juce::TextButton> copyButton;
+    /** Rates the music and sends an audio log: the video area, which hosts the panel's dialogs,
+        answers its clicks. */
     std::unique_ptr<juce::TextButton> sendLogButton;
     std::unique_ptr<juce::TextEditor> reportEditor;
     AudioKernel* audioKernel;

@@ -13,7 +13,9 @@
 #include "project/PackageLookup.h"
 #include "project/ProjectDataController.h"
 #include "project/UniqueIdCounter.h"
+#include "services/DirManager.h"
 #include "services/UserData.h"
+#include "ui/AlertPopUp.h"
 #include "ui/ResourceIcon.h"
 
 namespace
@@ -60,6 +62,7 @@ PlayerPage::PlayerPage (PlayerPageDelegate* pageDelegate, AssetManager* assets, 
           { resumeAfterNudge (wasPlaying); },
           500)
     , snapshotRecorder (*controller)
+    , audioLogExporter (serverToUse)
 {
     historyButton->setLookAndFeel (&iconButtonLookAndFeel);
     snapshotButton->setLookAndFeel (&iconButtonLookAndFeel);
@@ -631,6 +634,25 @@ void PlayerPage::onVolumeButton (unsigned long track, juce::Button* button)
     card->onClosedAfterUnrecordedChange = recordChange;
 
     presentPopUp (std::move (card), button, 300, 102, {});
+}
+
+void PlayerPage::onSendAudioLog (const QALogFeedback& feedback)
+{
+    stopPlayback();
+
+    const auto logs = DirManager::getInstance().getAppDataRootDirectory().getChildFile ("Logs");
+    auto job = AudioLogExporter::prepare (*audioKernel, *projectDataController, feedback, logs, juce::Time::getCurrentTime(), (uint64_t) juce::Random::getSystemRandom().nextInt64());
+
+    auto& area = *videoPlayer;
+    area.showExportProgress();
+    audioLogExporter.start (std::move (job),
+        { [&area] (double share)
+            { area.exportProgress = share; },
+            [&area] (AudioLogExporter::Outcome outcome)
+            {
+                area.hideExportProgress();
+                area.presentPopUp (std::make_unique<AlertPopUp> (AlertPopUp::PopUpType::MessageBox, "", AudioLogExporter::describe (outcome), "Ok", "", ""), 400, 220, nullptr);
+            } });
 }
 
 void PlayerPage::didUpdateBuffers (unsigned long track, HistoryEvent event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/AudioLogExporter.h"
 #include "editor/BlackOverlay.h"
 #include "editor/PlayerPageDelegate.h"
 #include "editor/PrivateTemporaryFolder.h"
@@ -135,6 +136,10 @@ public:
     void didSelectSection (SectionView* view) override;
     void onVolumeButton (unsigned long track, juce::Button* button) override;
 
+    /** Writes and sends the audio log of the music as it is now; the video area shows the
+        progress and then the outcome. */
+    void onSendAudioLog (const QALogFeedback& feedback) override;
+
     /** Shows the rendered track in the video area, then appends the undo entry of the edit that
         caused the render (none for HistoryEvent::None). */
     void didUpdateBuffers (unsigned long track, HistoryEvent event) override;
@@ -176,6 +181,8 @@ public:
     juce::File sourceAudioFile;
     /** Stores each snapshot dialog's snapshot when the dialog goes. */
     SnapshotRecorder snapshotRecorder;
+    /** Its exports report to the video area, so it goes first. */
+    AudioLogExporter audioLogExporter;
 
 private:
     PackageLookup& packages() const;

@@ -8,6 +8,7 @@
 #include "services/DeploymentSettings.h"
 #include "ui/AlertPopUp.h"
 #include "ui/ResourceIcon.h"
+#include "ui/SendLogPopUp.h"
 
 namespace
 {
@@ -59,6 +60,8 @@ VideoPlayerComponent::VideoPlayerComponent (VideoPlayerComponentDelegate* areaDe
     { delegate->onSaveButtonClick(); };
     exportButton->onClick = [this]
     { delegate->onExportButtonClick(); };
+    debugView->sendLogButton->onClick = [this]
+    { showSendLogPopUp(); };
 
     if (auto icon = ResourceIcon::createDrawable ("export_svg"))
         exportButton->setImages (icon.get());
@@ -266,6 +269,38 @@ void VideoPlayerComponent::stopAndRewind()
     videoContainer->setPlayPosition (0.0);
     showPlaying (false);
     setScorePosition (0);
+}
+
+void VideoPlayerComponent::showSendLogPopUp()
+{
+    if (audioKernel == nullptr)
+        return;
+
+    auto popUp = std::make_unique<SendLogPopUp>();
+    auto* dialog = popUp.get();
+    juce::Component::SafePointer<VideoPlayerComponent> area (this);
+
+    // The window holding the dialog calls back before it lets the dialog go.
+    auto send = [area, dialog] (int result)
+    {
+        if (result == 1 && area != nullptr)
+            area->delegate->onSendAudioLog (dialog->getFeedback());
+    };
+    presentPopUp (std::move (popUp), 400, 360, std::unique_ptr<juce::ModalComponentManager::Callback> (juce::ModalCallbackFunction::create (send)));
+}
+
+void VideoPlayerComponent::showExportProgress()
+{
+    exportProgress = 0.0;
+    shownExportProgress = 0.0;
+    videoContainer->setVisible (false);
+    progressBar->setVisible (true);
+}
+
+void VideoPlayerComponent::hideExportProgress()
+{
+    progressBar->setVisible (false);
+    videoContainer->setVisible (!videoContainer->getCurrentVideoURL().isEmpty());
 }
 
 //==============================================================================

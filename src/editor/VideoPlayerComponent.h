@@ -85,6 +85,15 @@ public:
     /** Stops the video and puts it, and the music, back at the start. */
     void stopAndRewind();
 
+    /** Asks for a rating of the music and a comment over the area; OK has the delegate send
+        the audio log. Nothing without a kernel. */
+    void showSendLogPopUp();
+
+    /** The export progress bar, at 0, takes the video's place until hideExportProgress. */
+    void showExportProgress();
+    /** The video (or its drop zone) is back in place of the progress bar. */
+    void hideExportProgress();
+
     //==============================================================================
     void onPlayPause() override;
     void onPlay() override;
@@ -107,7 +116,7 @@ public:
     std::unique_ptr<VideoContainer> videoContainer;
     std::unique_ptr<TransportComponent> transport;
     std::unique_ptr<VideoPlaceholder> videoPlaceholder;
-    /** A running video export's progress, 0 to 1; written by the export's thread. */
+    /** A running export's progress, 0 to 1; a video export writes it from its own thread. */
     std::atomic<double> exportProgress{ 0.0 };
     std::unique_ptr<juce::DrawableButton> playPauseButton;
     std::unique_ptr<juce::DrawableButton> stopButton;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/QALogFeedback.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class SectionView;
@@ -38,4 +40,7 @@ public:
 
     /** A volume button of the timeline was clicked: track 0 is the composed music, 1 the video's own sound. */
     virtual void onVolumeButton (unsigned long track, juce::Button* button) = 0;
+
+    /** The QA panel's tester rated the music: the audio log is to be written and sent. */
+    virtual void onSendAudioLog (const QALogFeedback& feedback) = 0;
 };

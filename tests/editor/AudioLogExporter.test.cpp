@@ -1,17 +1,12 @@
 #include "editor/AudioLogExporter.h"
-#include "DemoUniverseLibrary.h"
 #include "GuiTestSupport.h"
-#include "SeededRandomSource.h"
-#include "StandInServer.h"
+#include "PageTestSupport.h"
+#include "SignedInServer.h"
 #include "TemporaryFolder.h"
 #include "engine/AudioKernel.h"
 #include "engine/CompositionDebugMarkdown.h"
-#include "engine/Score.h"
 #include "project/CompositionDebugProjectCopy.h"
-#include "project/PackageLookup.h"
 #include "project/ProjectDataController.h"
-#include "services/DeploymentSettings.h"
-#include "services/Server.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -19,14 +14,6 @@
 namespace
 {
 using Outcome = AudioLogExporter::Outcome;
-
-struct CurrentPackage : PackageLookup
-{
-    Package* findPackage (int) override { return current; }
-    Package* getCurrentPackage() override { return current; }
-    void setCurrentPackage (Package* package) override { current = package; }
-    Package* current = nullptr;
-};
 
 /** What an export reported, in order. */
 struct Reports
@@ -50,53 +37,22 @@ std::string readBytes (const juce::File& file)
     return { static_cast<const char*> (block.getData()), block.getSize() };
 }
 
-/**
-    A composed 6-second project of two sections (the music rendered), a tester's feedback, and
-    a stand-in server at which a client is signed in.
-*/
-class AudioLogExporterTest : public GuiTestSupport::GuiTest
+/** A composed 6-second project of two sections, a tester's feedback, and a stand-in server at
+    which a client is signed in. */
+class AudioLogExporterTest : public GuiTestSupport::GuiTest,
+                             protected SignedInServer
 {
 protected:
     AudioLogExporterTest()
     {
-        assets.current = library.findPackage (101);
         controller.projectData.packageId = 101;
-        kernel.prepareToPlay (2, 44100.0);
-
-        auto& sections = controller.projectData.sections.list;
-        sections.clear();
-        std::vector<TimeMarker> markers;
-        for (const auto& [id, type, bar] : { std::tuple (1, ScorePartType::Start, 0), std::tuple (2, ScorePartType::Climax, 1) })
-        {
-            auto section = std::make_unique<SectionSettings>();
-            section->timeMarker.uniqueId = id;
-            section->timeMarker.type = type;
-            section->timeMarker.scoreTime = ScoreTime (bar, 0);
-            markers.push_back (section->timeMarker);
-            sections.push_back (std::move (section));
-        }
-        kernel.buildAudio (assets, markers, score, musicVolume, videoVolume, 6.0, HistoryEvent::None);
-
-        DeploymentSettings deployment;
-        deployment.apiBaseUrl = standIn.getBaseUrl();
-        DeploymentSettings::setCurrent (deployment);
-        auto state = Server::LoginState{};
-        server->askAuthentication ("qa@example.com", "secret", [&state] (Server::LoginState s)
-            { state = s; });
-        EXPECT_EQ (state, Server::LoginState::LoggedIn);
+        project.compose (6.0);
     }
 
-    static StandInServer::Options standInOptions()
-    {
-        StandInServer::Options options;
-        options.accounts = { { "qa@example.com", "secret", "Q", "A", true } };
-        return options;
-    }
-
-    AudioLogExporter::Job prepare (const juce::File& logs)
+    AudioLogExporter::Job prepare (const juce::File& logsFolder)
     {
         // 5 March 2026, 14:07:09 local time.
-        return AudioLogExporter::prepare (kernel, controller, feedback, logs, juce::Time (2026, 2, 5, 14, 7, 9, 0, true), 0x9f3a0c11d2e4b657ull);
+        return AudioLogExporter::prepare (kernel, controller, feedback, logsFolder, juce::Time (2026, 2, 5, 14, 7, 9, 0, true), 0x9f3a0c11d2e4b657ull);
     }
 
     /** Runs an export to its end. */
@@ -109,21 +65,12 @@ protected:
         return reports;
     }
 
-    SeededRandomSource random{ 3 };
-    RandomSource::ScopedOverride randomOverride{ random };
     TemporaryFolder folder;
     juce::File logs = folder.getChildFile ("Logs");
-    DemoUniverse universe = DemoUniverse::generate (folder.getChildFile ("universe"), { 2, 1, 5 });
-    DemoUniverseLibrary library{ universe };
-    CurrentPackage assets;
-    ProjectDataController controller{ assets };
-    AudioKernel kernel;
-    Score score;
-    TrackSettings musicVolume{ -20.0f };
-    TrackSettings videoVolume{ 0.0f };
+    PageTestSupport::ComposedProject project{ { 0, 2 } };
+    ProjectDataController& controller = project.controller;
+    AudioKernel& kernel = project.kernel;
     QALogFeedback feedback{ 4, "Drums too loud\nin the climax" };
-    StandInServer standIn{ standInOptions() };
-    std::unique_ptr<Server> server = std::make_unique<Server>();
 };
 } // namespace
 
@@ -176,7 +123,7 @@ TEST_F (AudioLogExporterTest, BothFilesLandInLogsAndAreUploadedWithTheFeedback)
     reader->readMaxLevels (0, reader->lengthInSamples, levels, 1);
     EXPECT_GT (levels[0].getEnd(), 0.1f) << "the music as it was when the export started";
 
-    const auto uploads = standIn.getRequests ("api/v2/private/audiolog");
+    const auto uploads = standIn.getRequests (audioLogPath);
     ASSERT_EQ (uploads.size(), 1u);
     EXPECT_EQ (uploads[0].fields, (std::map<std::string, std::string>{ { "note", "4" }, { "packageId", "101" }, { "text", "Drums too loud\nin the climax" }, { "version", "1.4" } }));
     ASSERT_EQ (uploads[0].files.size(), 2u);
@@ -201,7 +148,7 @@ TEST_F (AudioLogExporterTest, EveryFailureIsReportedAndWrittenFilesStay)
     const Case cases[]{
         { "no server to send to", [] (auto&) {}, false, Outcome::savedLocally, "Your audio log has been successfully exported.", true },
         { "server refuses", [this] (auto&)
-            { standIn.setPathFault ("api/v2/private/audiolog", { 500, std::nullopt, -1, {}, {} }); },
+            { standIn.setPathFault (audioLogPath, { 500, std::nullopt, -1, {}, {} }); },
             true,
             Outcome::uploadFailed,
             "Log saved locally, but upload to server failed.",
@@ -247,19 +194,19 @@ TEST_F (AudioLogExporterTest, EveryFailureIsReportedAndWrittenFilesStay)
         EXPECT_EQ (AudioLogExporter::describe (c.outcome), c.message);
         EXPECT_EQ (reports.progress.empty(), c.outcome == Outcome::failed) << "0.1 once both files are written";
         EXPECT_EQ (wav.existsAsFile() && wav.withFileExtension ("md").existsAsFile(), c.filesStay);
-        EXPECT_EQ (standIn.countRequests ("api/v2/private/audiolog"), c.outcome == Outcome::uploadFailed ? 1 : 0);
+        EXPECT_EQ (standIn.countRequests (audioLogPath), c.outcome == Outcome::uploadFailed ? 1 : 0);
     }
 }
 
 TEST_F (AudioLogExporterTest, TeardownDuringTheUploadJoinsAndNothingIsReportedAfterwards)
 {
-    standIn.setPathFault ("api/v2/private/audiolog", { 200, std::nullopt, -1, std::chrono::seconds (30), {} });
+    holdAudioLogs();
 
     Reports reports;
     {
         AudioLogExporter exporter (server.get());
         exporter.start (prepare (logs), reports.callbacks());
-        ASSERT_TRUE (standIn.waitForArrivals ("api/v2/private/audiolog", 1, std::chrono::seconds (30)));
+        ASSERT_TRUE (standIn.waitForArrivals (audioLogPath, 1, std::chrono::seconds (30)));
         EXPECT_EQ (exporter.getNumRunning(), 1);
     }
 
@@ -283,5 +230,5 @@ TEST_F (AudioLogExporterTest, TwoExportsRunSideBySideWithTheirOwnFiles)
     EXPECT_EQ (first.outcomes, std::vector<Outcome>{ Outcome::uploaded });
     EXPECT_EQ (second.outcomes, std::vector<Outcome>{ Outcome::uploaded });
     EXPECT_TRUE (logs.getChildFile ("audio_log_2026-03-05_14-07-09_1234.wav").existsAsFile());
-    EXPECT_EQ (standIn.countRequests ("api/v2/private/audiolog"), 2);
+    EXPECT_EQ (standIn.countRequests (audioLogPath), 2);
 }

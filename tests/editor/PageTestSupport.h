@@ -169,6 +169,7 @@ public:
     void onStopPreListen() override { calls.push_back ("stopPreListen"); }
     void didSelectSection (SectionView*) override { calls.push_back ("select"); }
     void onVolumeButton (unsigned long track, juce::Button*) override { calls.push_back ("volume " + std::to_string (track)); }
+    void onSendAudioLog (const QALogFeedback& feedback) override { calls.push_back ("sendLog " + std::to_string (feedback.rating) + " " + feedback.comment.toStdString()); }
 
     std::vector<std::string> take() { return std::exchange (calls, {}); }
 
