@@ -174,6 +174,7 @@ void PlayerPage::presentAlertWindow (std::unique_ptr<PopUpBase> popUp, int width
 void PlayerPage::cancelAndJoinWorkers()
 {
     videoPlayer->videoContainer->closeVideo();
+    audioLogExporter.cancelAndJoin();
 }
 
 void PlayerPage::loadVideo (bool projectRestored, bool recordHistory)
@@ -219,6 +220,9 @@ void PlayerPage::videoLoadFailed (const juce::URL& previousUrl, bool projectRest
 
     // Either way the surface lets go of the address it failed on, so the same file can be tried again.
     videoPlayer->closeVideo();
+
+    // The alert takes the place of a pop-up still open, such as the history whose restore this was.
+    closeCallOutBox();
 
     if (!projectRestored && !previousUrl.isEmpty())
         videoPlayer->loadVideo (previousUrl, [] {});

@@ -63,8 +63,8 @@ public:
     /** Shows the dialog modally in a window over the page; the callback (may be null) is told its result. */
     void presentAlertWindow (std::unique_ptr<PopUpBase> popUp, int width, int height, std::unique_ptr<juce::ModalComponentManager::Callback> callback);
 
-    /** Stops every thread the page runs (the video's decoding) and waits for it; the owner calls
-        it before the services the page uses go. */
+    /** Stops every thread the page runs (the video's decoding, the audio logs) and waits for
+        them; the owner calls it before the services the page uses go. */
     void cancelAndJoinWorkers();
 
     /**

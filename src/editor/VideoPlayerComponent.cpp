@@ -300,7 +300,7 @@ void VideoPlayerComponent::showExportProgress()
 void VideoPlayerComponent::hideExportProgress()
 {
     progressBar->setVisible (false);
-    videoContainer->setVisible (!videoContainer->getCurrentVideoURL().isEmpty());
+    updateVideoVisibility();
 }
 
 //==============================================================================

@@ -28,7 +28,7 @@ protected:
         project.controller.projectData.packageId = 101;
         project.compose (10.0);
         surface.load (10.0);
-        area().videoContainer->setVisible (true);
+        area().hideExportProgress(); // shows the loaded video in place of the drop zone
         page->setSize (1200, 800);
         area().debugView->setVisible (true);
     }

@@ -2,6 +2,7 @@
 
 #include "DialogTestSupport.h"
 #include "PageTestSupport.h"
+#include "TestMedia.h"
 
 #include "editor/HistoryPopUp.h"
 #include "editor/SnapshotPopUp.h"
@@ -112,4 +113,139 @@ TEST_F (PlayerPageHistoryTest, ADialogStillOpenWhenThePageGoesClosesWithItAndNev
     EXPECT_EQ (GuiTestSupport::findDesktopComponent ([] (juce::Component& c)
                    { return dynamic_cast<juce::CallOutBox*> (&c) != nullptr; }),
         nullptr);
+}
+
+namespace
+{
+/** The editing page with its own video surface over a project whose history holds two dropped
+    videos, a 6-second one with sound and then a 10-second one without, and a snapshot of the
+    second taken after it; nothing needs saving. */
+class PlayerPageRestoreTest : public EditorTestSupport::TimelineTest
+{
+protected:
+    PlayerPageRestoreTest()
+    {
+        page.setSize (1280, 800);
+        drop (first);
+        drop (second);
+        controller.takeSnapshot ("Long cut", ColorProperties::pink);
+        controller.history[0].timestamp = 1000;
+        controller.history[1].timestamp = 2000;
+        controller.snapshots[0].timestamp = 3000;
+        controller.setNeedsSave (false);
+    }
+
+    VideoPlayerComponent& area() { return *page.videoPlayer; }
+
+    void drop (const juce::File& video)
+    {
+        const auto entries = controller.history.size();
+        area().videoPlaceholder->onFileDropped (video);
+        ASSERT_TRUE (GuiTestSupport::runUntil ([this, entries]
+            { return controller.history.size() > entries; }));
+    }
+
+    /** Opens the history from the menu on one of its tabs. */
+    HistoryPopUp& openHistory (bool snapshots)
+    {
+        page.onHistoryButton (false, snapshots);
+        flushMessages();
+        auto* popUp = page.callOutBox != nullptr ? findChild<HistoryPopUp> (*page.callOutBox) : nullptr;
+        EXPECT_NE (popUp, nullptr);
+        return *popUp;
+    }
+
+    /** Clicks the row of the list (the newest entry on top) and waits until the page shows the
+        video with music as long. */
+    void restoreRow (HistoryPageBase& list, int row, const juce::File& video)
+    {
+        auto& listBox = *findChild<juce::ListBox> (list);
+        listBox.selectRow (row);
+        listBox.getModel()->listBoxItemClicked (row, GuiTestSupport::mouseEventAt (listBox, { 10.0f, 10.0f }));
+
+        ASSERT_TRUE (GuiTestSupport::runUntil ([this, video]
+            {
+                                                   const auto* song = kernel.getSong (AudioKernel::Slot::score);
+                                                   return area().videoContainer->getCurrentVideoURL() == juce::URL (video) && song != nullptr
+                                                       && song->getLength() == (size_t) std::ceil (44100.0 * area().videoContainer->getVideoDuration()); }))
+            << video.getFileName();
+        flushMessages();
+    }
+
+    /** The sections' starts in bars. */
+    std::vector<int32_t> bars() const
+    {
+        std::vector<int32_t> result;
+        for (const auto& section : controller.projectData.sections.list)
+            result.push_back (section->timeMarker.scoreTime.bar);
+        return result;
+    }
+
+    static std::vector<int32_t> barsOf (const HistoryAction& entry)
+    {
+        std::vector<int32_t> result;
+        for (const auto& section : entry.projectData.sections.list)
+            result.push_back (section->timeMarker.scoreTime.bar);
+        return result;
+    }
+
+    juce::File first = TestMedia::blankVideo (6.0, true);
+    juce::File second = TestMedia::blankVideo (10.0, false);
+    DemoPackages packages;
+    ProjectDataController controller{ packages };
+    AudioKernel kernel;
+    RecordingPageDelegate delegate;
+    PlayerPage page{ &delegate, nullptr, &kernel, &controller, nullptr, nullptr, nullptr };
+};
+} // namespace
+
+TEST_F (PlayerPageRestoreTest, RestoresReloadTheVideoAndRebuildTheMusicWithoutANewEntry)
+{
+    GuiTestSupport::ScopedOnDesktop shown (page);
+    area().onPlayPause();
+    ASSERT_TRUE (kernel.isPlaying (AudioKernel::Slot::score));
+
+    // History tab, newest first: the snapshot, the second video, the first.
+    auto& history = openHistory (false);
+    restoreRow (history.getActionsPage(), 2, first);
+    EXPECT_FALSE (kernel.isPlaying (AudioKernel::Slot::score)) << "the music stops for the reload";
+    EXPECT_EQ (controller.historyIndex, 1u) << "the undo position moves to the entry";
+    EXPECT_EQ (controller.history.size(), 2u) << "a reload records nothing";
+    EXPECT_EQ (bars(), barsOf (controller.history[0]));
+    EXPECT_FALSE (controller.needsSave);
+    EXPECT_TRUE (area().transport->timelineSlider->scoreWaveform->label->isVisible()) << "the first video has sound";
+    EXPECT_EQ (page.callOutBox != nullptr ? findChild<HistoryPopUp> (*page.callOutBox) : nullptr, &history) << "the pop-up stays open";
+
+    // The snapshot from the History tab: the undo position stays, nothing needs saving.
+    restoreRow (history.getActionsPage(), 0, second);
+    EXPECT_EQ (controller.historyIndex, 1u);
+    EXPECT_EQ (bars(), barsOf (controller.snapshots[0]));
+    EXPECT_FALSE (controller.needsSave);
+
+    // The same snapshot from its own tab needs saving.
+    restoreRow (history.getActionsPage(), 2, first);
+    auto& snapshots = openHistory (true);
+    restoreRow (snapshots.getSnapshotsPage(), 0, second);
+    EXPECT_EQ (controller.historyIndex, 1u);
+    EXPECT_TRUE (controller.needsSave);
+    EXPECT_EQ (controller.history.size(), 2u);
+}
+
+TEST_F (PlayerPageRestoreTest, AnEntryWhoseVideoIsGoneKeepsItsAddressAndTheAlertReplacesThePopUp)
+{
+    GuiTestSupport::ScopedOnDesktop shown (page);
+    TemporaryFolder folder;
+    const auto moved = folder.getChildFile ("moved.mp4");
+    ASSERT_TRUE (first.copyFileTo (moved));
+    controller.history[0].projectData.videoUrl = juce::URL (moved);
+    ASSERT_TRUE (moved.deleteFile());
+
+    auto& history = openHistory (false);
+    auto& listBox = *findChild<juce::ListBox> (history.getActionsPage());
+    listBox.getModel()->listBoxItemClicked (2, GuiTestSupport::mouseEventAt (listBox, { 10.0f, 10.0f }));
+
+    ASSERT_TRUE (GuiTestSupport::runUntil ([this]
+        { return area().currentAlert != nullptr && page.callOutBox == nullptr; }));
+    EXPECT_EQ (controller.projectData.videoUrl, juce::URL (moved));
+    EXPECT_EQ (controller.history.size(), 2u);
 }

@@ -14,19 +14,6 @@ namespace
 using Slot = AudioKernel::Slot;
 using Type = ScorePartType;
 
-/** A video of the length, black, 32 x 32 at 10 frames a second, with a tone or without sound. */
-juce::File blankVideo (double seconds, bool withSound)
-{
-    const auto length = juce::String (seconds);
-    juce::StringArray arguments{ "-f", "lavfi", "-i", "color=black:s=32x32:r=10:d=" + length };
-
-    if (withSound)
-        arguments.addArray ({ "-f", "lavfi", "-i", "sine=frequency=330:sample_rate=44100:duration=" + length, "-c:a", "aac" });
-
-    arguments.addArray ({ "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "{out}" });
-    return TestMedia::ffmpeg ("blank-" + length + (withSound ? "-tone" : "") + ".mp4", arguments);
-}
-
 /** Takes the sonic logo's sound away from the demo package while it lives. */
 class ScopedNoSonicLogo
 {
@@ -162,7 +149,7 @@ TEST_F (PlayerPageLoadingTest, ADroppedVideoGetsTheDefaultSectionsForItsLengthAn
         if (!c.logo)
             noLogo.emplace (package);
 
-        drop (blankVideo (c.seconds, c.sound));
+        drop (TestMedia::blankVideo (c.seconds, c.sound));
 
         EXPECT_EQ (types(), c.types);
         EXPECT_EQ (bars(), c.bars);
@@ -184,7 +171,7 @@ TEST_F (PlayerPageLoadingTest, ADroppedVideoGetsTheDefaultSectionsForItsLengthAn
 
 TEST_F (PlayerPageLoadingTest, ANewVideoStretchesPlacedSectionsAndKeepsTheirMusic)
 {
-    drop (blankVideo (60.0, true));
+    drop (TestMedia::blankVideo (60.0, true));
     const auto materialOf = [this]
     {
         std::vector<std::pair<std::string, std::vector<AudioFile*>>> material;
@@ -195,7 +182,7 @@ TEST_F (PlayerPageLoadingTest, ANewVideoStretchesPlacedSectionsAndKeepsTheirMusi
     const auto before = materialOf();
 
     // 40 s: each section keeps its share of the length, in whole bars; the new video has no sound.
-    drop (blankVideo (40.0, false));
+    drop (TestMedia::blankVideo (40.0, false));
 
     EXPECT_EQ (bars(), (std::vector<int32_t>{ 0, 4, 9, 16, 19 }));
     EXPECT_EQ (events(), (std::vector<HistoryEvent>{ HistoryEvent::SelectVideo, HistoryEvent::SelectVideo }));
@@ -212,7 +199,7 @@ TEST_F (PlayerPageLoadingTest, AnUnplayableNewVideoGivesWayToThePreviousOneAndCa
     settings.codecDownloadPage = "https://example.com/codecs";
     DeploymentSettings::setCurrent (settings);
 
-    const auto good = blankVideo (7.0, true);
+    const auto good = TestMedia::blankVideo (7.0, true);
     drop (good);
     const auto length = song().getLength();
 
@@ -254,7 +241,7 @@ TEST_F (PlayerPageLoadingTest, AnUnplayableFirstVideoLeavesTheProjectWithoutOne)
 
 TEST_F (PlayerPageLoadingTest, AnUnplayableRestoredVideoKeepsItsAddressAndIsReportedAtEachTry)
 {
-    drop (blankVideo (7.0, false));
+    drop (TestMedia::blankVideo (7.0, false));
     const auto broken = juce::URL (TestMedia::unknownCodec());
     controller.setVideoUrl (broken);
 

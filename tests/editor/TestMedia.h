@@ -44,7 +44,7 @@ inline juce::File cached (const juce::String& name, const juce::String& recipe, 
 
     const auto temporary = file.getSiblingFile (".tmp-" + juce::Uuid().toString() + file.getFileExtension());
     // rename replaces a file another test process made meanwhile without a moment of absence.
-    if (! made (temporary) || std::rename (temporary.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()) != 0)
+    if (!made (temporary) || std::rename (temporary.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()) != 0)
     {
         temporary.deleteFile();
         ADD_FAILURE() << "cannot make " << name;
@@ -102,6 +102,19 @@ inline juce::File lateSound()
 inline juce::File preRollSound()
 {
     return ffmpeg ("pre-roll.mp4", { "-f", "lavfi", "-i", "color=red:s=64x48:r=20:d=2", "-itsoffset", "-0.5", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=0.5,apad=pad_dur=2", "-c:v", "libx264", "-c:a", "aac", "{out}" });
+}
+
+/** A video of the length, black, 32 x 32 at 10 frames a second, with a tone or without sound. */
+inline juce::File blankVideo (double seconds, bool withSound)
+{
+    const auto length = juce::String (seconds);
+    juce::StringArray arguments{ "-f", "lavfi", "-i", "color=black:s=32x32:r=10:d=" + length };
+
+    if (withSound)
+        arguments.addArray ({ "-f", "lavfi", "-i", "sine=frequency=330:sample_rate=44100:duration=" + length, "-c:a", "aac" });
+
+    arguments.addArray ({ "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "{out}" });
+    return TestMedia::ffmpeg ("blank-" + length + (withSound ? "-tone" : "") + ".mp4", arguments);
 }
 
 inline juce::File audioOnly()
