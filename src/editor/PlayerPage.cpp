@@ -1,5 +1,6 @@
 #include "editor/PlayerPage.h"
 
+#include "browser/AudioTrackSelectorPopUp.h"
 #include "editor/HistoryPopUp.h"
 #include "editor/PlayerPageKeys.h"
 #include "editor/RemoveSectionPopUp.h"
@@ -14,8 +15,10 @@
 #include "project/ProjectDataController.h"
 #include "project/UniqueIdCounter.h"
 #include "services/DirManager.h"
+#include "services/Server.h"
 #include "services/UserData.h"
 #include "ui/AlertPopUp.h"
+#include "ui/ExportPopUp.h"
 #include "ui/ResourceIcon.h"
 
 namespace
@@ -137,10 +140,14 @@ void PlayerPage::presentPopUp (std::unique_ptr<PopUpBase> popUp, juce::Component
 {
     jassert (target != nullptr);
 
+    popUp->setSize (width, height);
+    showCallOutBox (std::move (popUp), target->getScreenBounds(), getScreenBounds(), 10.0f, std::move (onDismiss));
+}
+
+void PlayerPage::showCallOutBox (std::unique_ptr<PopUpBase> popUp, juce::Rectangle<int> pointAt, juce::Rectangle<int> fitIn, float arrowSize, std::function<void()> onDismiss)
+{
     if (callOutBox != nullptr)
         callOutBox->exitModalState (0);
-
-    popUp->setSize (width, height);
 
     // A closed box goes later, on the message loop: by then the next box may already be recorded.
     auto holder = std::make_shared<juce::CallOutBox*> (nullptr);
@@ -154,7 +161,7 @@ void PlayerPage::presentPopUp (std::unique_ptr<PopUpBase> popUp, juce::Component
             onDismiss();
     };
 
-    auto& box = juce::CallOutBox::launchAsynchronously (std::move (popUp), target->getScreenBounds(), nullptr);
+    auto& box = juce::CallOutBox::launchAsynchronously (std::move (popUp), pointAt, nullptr);
     *holder = &box;
     callOutBox = &box;
     box.setLookAndFeel (&pageLookAndFeel);
@@ -162,8 +169,15 @@ void PlayerPage::presentPopUp (std::unique_ptr<PopUpBase> popUp, juce::Component
     if (auto* mappings = delegate != nullptr ? delegate->getKeyMappings() : nullptr)
         box.addKeyListener (mappings);
 
-    box.updatePosition (target->getScreenBounds(), getScreenBounds());
-    box.setArrowSize (10.0f);
+    box.updatePosition (pointAt, fitIn);
+    box.setArrowSize (arrowSize);
+}
+
+/** A box of the size centred across the page, 20 pixels above its middle, in screen pixels. */
+juce::Rectangle<int> PlayerPage::centredAbovePageMiddle (int width, int height) const
+{
+    const auto screen = getScreenBounds();
+    return { screen.getX() + (getWidth() - width) / 2, screen.getY() - 20 + (int) ((double) (getHeight() - height) * 0.5), width, height };
 }
 
 void PlayerPage::presentAlertWindow (std::unique_ptr<PopUpBase> popUp, int width, int height, std::unique_ptr<juce::ModalComponentManager::Callback> callback)
@@ -173,6 +187,7 @@ void PlayerPage::presentAlertWindow (std::unique_ptr<PopUpBase> popUp, int width
 
 void PlayerPage::cancelAndJoinWorkers()
 {
+    videoExport.cancelAndJoin();
     videoPlayer->videoContainer->closeVideo();
     audioLogExporter.cancelAndJoin();
 }
@@ -390,12 +405,226 @@ void PlayerPage::onOpenVideoFileButtonClick()
 
 void PlayerPage::onAudioTrackSelectorButtonClick()
 {
-    // The Sound Universe browser opens here.
+    if (audioTrackSelectorOpen || assetManager == nullptr || userData == nullptr)
+        return;
+
+    blackOverlay->setVisible (true);
+    auto browser = std::make_unique<AudioTrackSelectorPopUp> (audioKernel, assetManager, userData);
+    browser->setSize ((int) std::min (960.0f, (float) getWidth() * 0.8f), (int) ((float) getHeight() * 0.92f));
+
+    juce::Component::SafePointer<PlayerPage> page (this);
+    browser->packagePlayedCallback = [page] (Package* package)
+    {
+        if (page != nullptr)
+            page->onPreviewPackage (package);
+    };
+    browser->packageSelectedCallback = [page] (Package* package)
+    {
+        if (page == nullptr)
+            return;
+
+        page->onStopPreListen();
+        page->onPackageSelected (package);
+        page->closeCallOutBox();
+    };
+
+    const auto area = centredAbovePageMiddle (browser->getWidth(), browser->getHeight());
+    showCallOutBox (std::move (browser), area, area, 0.0f, [page]
+        {
+        if (page == nullptr)
+            return;
+
+        page->blackOverlay->setVisible (false);
+        page->onStopPreListen();
+        page->audioTrackSelectorOpen = false; });
+    audioTrackSelectorOpen = true;
 }
 
+void PlayerPage::onPreviewPackage (Package* package)
+{
+    stopPlayback();
+    audioKernel->previewPackage (package, preListenMarkers.front(), preListenScore);
+}
+
+void PlayerPage::onPackagePlayed (Package*)
+{
+}
+
+void PlayerPage::onPackageSelected (Package* package)
+{
+    if (package == nullptr || package == packages().getCurrentPackage())
+        return;
+
+    stopPlayback();
+    packages().setCurrentPackage (package);
+    videoPlayer->setCurrentAudioTrack (package);
+
+    auto& project = projectDataController->projectData;
+    project.packageId = package->id;
+
+    // Without a sound logo there is nothing to play in its sections.
+    if (!SectionLayout::sonicLogoSeconds (package).has_value())
+        for (auto& section : project.sections.list)
+            if (section->timeMarker.type == ScorePartType::SonicLogo)
+                section->timeMarker.type = ScorePartType::Silence;
+
+    project.score.events.clear();
+    makeSong (false, true, HistoryEvent::SelectAudioTrack, true);
+    relayoutSectionViews (nullptr);
+}
+
+//==============================================================================
 void PlayerPage::onExportButtonClick()
 {
-    // The export dialog opens here.
+    if (projectDataController->projectData.videoUrl.isEmpty())
+        return;
+
+    auto dialog = std::make_unique<ExportPopUp> (videoFile().getFileExtension().toUpperCase());
+    juce::Component::SafePointer<PlayerPage> page (this);
+    dialog->onExportAudio = [page]
+    {
+        if (page == nullptr)
+            return;
+
+        page->onExportAudioButtonClick();
+        page->closeCallOutBox();
+    };
+    dialog->onExportVideo = [page]
+    {
+        if (page == nullptr)
+            return;
+
+        page->onExportVideoButtonClick();
+        page->closeCallOutBox();
+    };
+
+    dialog->setSize (312, 254);
+    const auto area = centredAbovePageMiddle (312, 254);
+    showCallOutBox (std::move (dialog), area, area, 0.0f, {});
+}
+
+void PlayerPage::onExportAudioButtonClick()
+{
+    if (!projectDataController->projectData.videoUrl.isEmpty())
+        askExportDestination (*exportAudioChooser, PersistentFileChooser::audioExportName (videoFile(), currentPackageName()), &PlayerPage::exportAudioTo);
+}
+
+void PlayerPage::askExportDestination (PersistentFileChooser& chooser, const juce::String& defaultName, void (PlayerPage::*exportTo) (const juce::File&))
+{
+    stopPlayback();
+
+    juce::Component::SafePointer<PlayerPage> page (this);
+    chooser.launch ([page, exportTo] (const juce::File& file, const juce::URL&)
+        {
+        if (page != nullptr)
+            (page->*exportTo) (file); },
+        defaultName);
+}
+
+void PlayerPage::exportAudioTo (const juce::File& chosen)
+{
+    if (chosen.getFileName().isEmpty() || !hasRoomForExport (chosen))
+        return;
+
+    // Copied on this thread with playback stopped; the file replaces an earlier one only once complete.
+    const auto music = SongAudioExporter::render (*audioKernel);
+    const auto ok = !music.isEmpty() && SongAudioExporter::writeToFile (music, chosen).wasOk();
+
+    showMessage ({}, ok ? "Your audio file has been successfully exported." : "Audio file export failed.");
+    reportExport ("audio", ok);
+}
+
+void PlayerPage::onExportVideoButtonClick()
+{
+    if (!projectDataController->projectData.videoUrl.isEmpty() && !videoExport.isRunning())
+        askExportDestination (*exportVideoChooser, PersistentFileChooser::videoExportName (videoFile(), currentPackageName()), &PlayerPage::exportVideoTo);
+}
+
+void PlayerPage::exportVideoTo (const juce::File& chosen)
+{
+    if (chosen.getFileName().isEmpty() || !hasRoomForExport (chosen))
+        return;
+
+    const auto source = videoFile();
+    const auto destination = ExportDestination::withSourceExtension (chosen, source);
+
+    if (!ExportDestination::replacesAnotherFile (chosen, destination))
+    {
+        startVideoExport (destination, source);
+        return;
+    }
+
+    // The chooser asked about the name the user typed, not about this one.
+    juce::Component::SafePointer<PlayerPage> page (this);
+    presentAlertWindow (std::make_unique<AlertPopUp> (AlertPopUp::PopUpType::OkCancelBox, "Replace file?", "\"" + destination.getFileName() + "\" already exists.\nDo you want to replace it?", "Replace", "Cancel", ""),
+        400,
+        220,
+        std::unique_ptr<juce::ModalComponentManager::Callback> (juce::ModalCallbackFunction::create ([page, destination, source] (int result)
+            {
+            if (page != nullptr && result == 1)
+                page->startVideoExport (destination, source); })));
+}
+
+void PlayerPage::startVideoExport (const juce::File& destination, const juce::File& source)
+{
+    if (videoExport.isRunning())
+        return;
+
+    const auto& folder = temporaryFolder.getFolder();
+    VideoExportWorker::Job job{ source, destination, SongAudioExporter::render (*audioKernel), folder != juce::File() ? folder : juce::File::getSpecialLocation (juce::File::tempDirectory) };
+    auto* area = videoPlayer.get();
+
+    videoExport.start (std::move (job),
+        { [area]
+            { area->showExportProgress(); },
+            [area] (double fraction)
+            { area->exportProgress.store (fraction, std::memory_order_relaxed); },
+            [this] (const VideoExportWorker::Result& result)
+            { videoExportFinished (result); } });
+}
+
+void PlayerPage::videoExportFinished (const VideoExportWorker::Result& result)
+{
+    videoPlayer->hideExportProgress();
+
+    if (result.first)
+        showMessage ({}, "Your video file has been successfully exported.");
+    else
+        showMessage ("Export failure", juce::String::fromUTF8 (result.second.c_str()));
+
+    reportExport ("video", result.first);
+}
+
+bool PlayerPage::hasRoomForExport (const juce::File& destination)
+{
+    if (ExportDestination::hasRoomForExport (freeSpaceQuery (destination)))
+        return true;
+
+    showMessage ("Not enough disk space", "You need at least 1 GB of free space to export.");
+    return false;
+}
+
+void PlayerPage::showMessage (const juce::String& title, const juce::String& message)
+{
+    presentAlertWindow (std::make_unique<AlertPopUp> (AlertPopUp::PopUpType::MessageBox, title, message, "Ok", "", ""), 400, 220, {});
+}
+
+void PlayerPage::reportExport (const juce::String& exportType, bool succeeded)
+{
+    if (server != nullptr)
+        server->postExportLog (projectDataController->projectData.packageId, (int) projectDataController->duration, exportType, succeeded ? 0 : 1);
+}
+
+juce::File PlayerPage::videoFile() const
+{
+    const auto& url = projectDataController->projectData.videoUrl;
+    return url.isLocalFile() ? url.getLocalFile() : juce::File();
+}
+
+juce::String PlayerPage::currentPackageName()
+{
+    const auto* package = packages().getCurrentPackage();
+    return package != nullptr ? juce::String::fromUTF8 (package->name.c_str()) : juce::String();
 }
 
 void PlayerPage::onSaveButtonClick()

@@ -2,10 +2,12 @@
 
 #include "editor/AudioLogExporter.h"
 #include "editor/BlackOverlay.h"
+#include "editor/ExportDestination.h"
 #include "editor/PlayerPageDelegate.h"
 #include "editor/PrivateTemporaryFolder.h"
 #include "editor/SnapshotRecorder.h"
 #include "editor/Throttler.h"
+#include "editor/VideoExportWorker.h"
 #include "editor/VideoPlayerComponent.h"
 #include "editor/VideoPlayerComponentDelegate.h"
 #include "engine/AudioKernelDelegate.h"
@@ -21,6 +23,7 @@
 #include <vector>
 
 class AppProperties;
+class Package;
 class PackageLookup;
 struct SectionSettings;
 class ProjectDataController;
@@ -63,8 +66,9 @@ public:
     /** Shows the dialog modally in a window over the page; the callback (may be null) is told its result. */
     void presentAlertWindow (std::unique_ptr<PopUpBase> popUp, int width, int height, std::unique_ptr<juce::ModalComponentManager::Callback> callback);
 
-    /** Stops every thread the page runs (the video's decoding, the audio logs) and waits for
-        them; the owner calls it before the services the page uses go. */
+    /** Stops every thread the page runs (the video's decoding, a video export, the audio logs)
+        and waits for them; no result of theirs is shown or reported afterwards. The owner calls
+        it before the services the page uses go. */
     void cancelAndJoinWorkers();
 
     /**
@@ -117,6 +121,37 @@ public:
     /** The add-section command: as the timeline's "+". */
     void onAddSectionMenuAction();
 
+    //==============================================================================
+    /** Starts the pre-listen of the package, or stops it when that package is the one sounding;
+        the project's music and the video stop. */
+    void onPreviewPackage (Package* package);
+
+    /** Makes the package the project's Sound Universe and builds the music anew for it, the
+        sections keeping their times under its tempo. Nothing for the current package or none. */
+    void onPackageSelected (Package* package);
+
+    /** The browser's report that a package is played: the page needs nothing of it. */
+    void onPackagePlayed (Package* package);
+
+    //==============================================================================
+    /** The export of the composed music as a WAV file: asks for the destination. Nothing
+        without a video. */
+    void onExportAudioButtonClick();
+
+    /** The export of a copy of the video with the composed music: asks for the destination.
+        Nothing without a video or while a video export runs. */
+    void onExportVideoButtonClick();
+
+    /** The audio export's destination as chosen (an empty name: cancelled): checks the free
+        space, writes the file, shows and reports the outcome. */
+    void exportAudioTo (const juce::File& chosen);
+
+    /** The video export's destination as chosen (an empty name: cancelled): checks the free
+        space, gives the destination the video's extension (asking first when that would replace
+        another file), then starts the export. */
+    void exportVideoTo (const juce::File& chosen);
+
+    //==============================================================================
     /** Opens the history pop-up (on the snapshots tab or the history tab). */
     void onHistoryButton (bool fromButton, bool showSnapshots);
 
@@ -183,6 +218,10 @@ public:
     SnapshotRecorder snapshotRecorder;
     /** Its exports report to the video area, so it goes first. */
     AudioLogExporter audioLogExporter;
+    /** Bytes free on a destination's volume; tests stand in for the file system. */
+    ExportDestination::FreeSpaceQuery freeSpaceQuery = ExportDestination::bytesFreeOnVolume;
+    /** The video export's thread; goes before the video area, whose progress it writes. */
+    VideoExportWorker videoExport;
 
 private:
     PackageLookup& packages() const;
@@ -197,6 +236,16 @@ private:
     void stepPlayHead (double seconds);
     void relayoutSectionViews (const SectionSettings* onlySection);
     void closeCallOutBox();
+    void showCallOutBox (std::unique_ptr<PopUpBase> popUp, juce::Rectangle<int> pointAt, juce::Rectangle<int> fitIn, float arrowSize, std::function<void()> onDismiss);
+    juce::Rectangle<int> centredAbovePageMiddle (int width, int height) const;
+    juce::File videoFile() const;
+    void askExportDestination (PersistentFileChooser& chooser, const juce::String& defaultName, void (PlayerPage::*exportTo) (const juce::File&));
+    juce::String currentPackageName();
+    bool hasRoomForExport (const juce::File& destination);
+    void startVideoExport (const juce::File& destination, const juce::File& source);
+    void videoExportFinished (const VideoExportWorker::Result& result);
+    void showMessage (const juce::String& title, const juce::String& message);
+    void reportExport (const juce::String& exportType, bool succeeded);
 
     /** What every edit that changes the music does first: the music and the video stop. */
     void stopPlayback();

@@ -8,30 +8,40 @@
 #include "editor/VideoContainer.h"
 #include "editor/VideoPlayerComponentDelegate.h"
 #include "engine/AudioKernel.h"
+#include "engine/Package.h"
 #include "project/PackageLookup.h"
 #include "project/ProjectDataController.h"
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 /** Helpers for the tests of the video area and the editing page: a composed project over a
     demo Sound Universe, a scripted video surface and delegates that record every report. */
 namespace PageTestSupport
 {
-/** One demo Sound Universe for the whole test process (package 101, 120 bpm). */
-inline DemoUniverseLibrary& demoLibrary()
+/** A demo Sound Universe of the packages (101, 102, ... at 120, 96, 128, ... bpm) for the whole
+    test process. */
+template <int packageCount>
+DemoUniverseLibrary& sharedDemoLibrary()
 {
     struct Shared
     {
         TemporaryFolder folder;
-        DemoUniverse universe = DemoUniverse::generate (folder.getChildFile ("universe"), { 3, 1, 5 });
+        DemoUniverse universe = DemoUniverse::generate (folder.getChildFile ("universe"), { 3, packageCount, 5 });
         DemoUniverseLibrary library{ universe };
     };
 
     static Shared shared;
     return shared.library;
 }
+
+/** One package (101, 120 bpm). */
+inline DemoUniverseLibrary& demoLibrary() { return sharedDemoLibrary<1>(); }
+
+/** Three packages to choose between. */
+inline DemoUniverseLibrary& threePackageLibrary() { return sharedDemoLibrary<3>(); }
 
 /** The demo library with one current package. */
 class DemoPackages : public PackageLookup
@@ -42,6 +52,22 @@ public:
     void setCurrentPackage (Package* package) override { current = package; }
 
     Package* current = demoLibrary().findPackage (101);
+};
+
+/** Takes the sonic logo's sound away from a demo package while it lives. */
+class ScopedNoSonicLogo
+{
+public:
+    explicit ScopedNoSonicLogo (Package& packageToChange)
+        : package (packageToChange)
+        , name (std::exchange (package.sonicLogo->name, {}))
+    {
+    }
+    ~ScopedNoSonicLogo() { package.sonicLogo->name = name; }
+
+private:
+    Package& package;
+    std::string name;
 };
 
 /** A project of the default sections, placed at the given bars, its music composed by the kernel

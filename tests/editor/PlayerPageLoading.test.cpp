@@ -14,22 +14,6 @@ namespace
 using Slot = AudioKernel::Slot;
 using Type = ScorePartType;
 
-/** Takes the sonic logo's sound away from the demo package while it lives. */
-class ScopedNoSonicLogo
-{
-public:
-    explicit ScopedNoSonicLogo (Package& packageToChange)
-        : package (packageToChange)
-        , name (std::exchange (package.sonicLogo->name, {}))
-    {
-    }
-    ~ScopedNoSonicLogo() { package.sonicLogo->name = name; }
-
-private:
-    Package& package;
-    std::string name;
-};
-
 float peakOf (const Track& track)
 {
     float peak = 0.0f;

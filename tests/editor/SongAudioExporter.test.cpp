@@ -31,11 +31,6 @@ std::unique_ptr<juce::AudioFormatReader> readerFor (const juce::File& file)
     return std::unique_ptr<juce::AudioFormatReader> (format.createReaderFor (new juce::FileInputStream (file), true));
 }
 
-int filesIn (const juce::File& folder)
-{
-    return folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*") + folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, ".*");
-}
-
 /** Runs the write in a child whose files may not grow past limitBytes; true when it reported success. */
 bool writeWithSizeLimit (const SongAudioExporter::Music& music, const juce::File& file, rlim_t limitBytes)
 {
@@ -199,7 +194,7 @@ TEST_F (SongAudioExporterTest, aFailedExportLeavesThePreviousFileAsItWasAndNothi
     EXPECT_FALSE (writeWithSizeLimit (music, file, 100000)) << "the disk fills up part way";
 
     EXPECT_EQ (file.loadFileAsString(), "the user's earlier export");
-    EXPECT_EQ (filesIn (file.getParentDirectory()), 1);
+    EXPECT_EQ (TemporaryFolder::namesIn (file.getParentDirectory()), juce::StringArray ("Beach - Calm.wav"));
 
     EXPECT_TRUE (SongAudioExporter::writeToFile (music, folder.getChildFile ("missing").getChildFile ("a.wav")).failed());
 }

@@ -20,18 +20,6 @@ SongAudioExporter::Music threeSecondsOfMusic()
     return SongAudioExporter::fromSamples (samples, 48000.0);
 }
 
-/** Every file in the folder, hidden ones included. */
-juce::StringArray namesIn (const juce::File& folder)
-{
-    juce::StringArray names;
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles))
-        names.add (entry.getFile().getFileName());
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, ".*", juce::File::findFilesAndDirectories))
-        names.add (entry.getFile().getFileName());
-    names.sort (false);
-    return names;
-}
-
 class VideoExportWorkerTest : public ::testing::Test
 {
 protected:
@@ -100,8 +88,8 @@ TEST_F (VideoExportWorkerTest, theCopyHasTheSourcePictureAndTheMusicAndReplacesA
     EXPECT_EQ (probe.streams[1]["channels"], "2");
     EXPECT_EQ (probe.streams[1]["sample_rate"], "48000");
 
-    EXPECT_EQ (namesIn (exports), juce::StringArray ("Beach - Calm.mp4"));
-    EXPECT_TRUE (namesIn (scratch).isEmpty()) << "the music's WAV file is removed";
+    EXPECT_EQ (TemporaryFolder::namesIn (exports), juce::StringArray ("Beach - Calm.mp4"));
+    EXPECT_TRUE (TemporaryFolder::namesIn (scratch).isEmpty()) << "the music's WAV file is removed";
 }
 
 TEST_F (VideoExportWorkerTest, everyFailureLeavesThePreviousFileAndNoTemporaryFile)
@@ -139,8 +127,8 @@ TEST_F (VideoExportWorkerTest, everyFailureLeavesThePreviousFileAndNoTemporaryFi
         EXPECT_EQ (starts, c.converts ? 1 : 0);
 
         EXPECT_EQ (previous.loadFileAsString(), "the user's earlier export");
-        EXPECT_EQ (namesIn (exports), juce::StringArray ("Beach - Calm.mp4"));
-        EXPECT_TRUE (namesIn (scratch).isEmpty());
+        EXPECT_EQ (TemporaryFolder::namesIn (exports), juce::StringArray ("Beach - Calm.mp4"));
+        EXPECT_TRUE (TemporaryFolder::namesIn (scratch).isEmpty());
         EXPECT_EQ (source.getSize(), TestMedia::colourClip().getSize());
     }
 }
@@ -156,8 +144,8 @@ TEST_F (VideoExportWorkerTest, aCancelledConversionStopsAndLeavesThePreviousFile
     EXPECT_EQ (text, "Export cancelled");
     EXPECT_EQ (reported.size(), 1u);
     EXPECT_EQ (destination.loadFileAsString(), "the user's earlier export");
-    EXPECT_EQ (namesIn (exports), juce::StringArray ("Beach - Calm.mp4"));
-    EXPECT_TRUE (namesIn (scratch).isEmpty());
+    EXPECT_EQ (TemporaryFolder::namesIn (exports), juce::StringArray ("Beach - Calm.mp4"));
+    EXPECT_TRUE (TemporaryFolder::namesIn (scratch).isEmpty());
 }
 
 TEST_F (VideoExportWorkerTest, theWorkerRunsOneExportAtATimeAndReportsOnTheMessageThread)
@@ -185,7 +173,7 @@ TEST_F (VideoExportWorkerTest, theWorkerRunsOneExportAtATimeAndReportsOnTheMessa
         { return !worker.isRunning(); });
     EXPECT_EQ (events, (std::vector<std::string>{ "started", "finished" }));
     EXPECT_EQ (progress.load(), 1.0);
-    EXPECT_EQ (namesIn (exports), juce::StringArray ("one.mp4"));
+    EXPECT_EQ (TemporaryFolder::namesIn (exports), juce::StringArray ("one.mp4"));
 
     // Cancelled at once: whatever the thread had reached, nothing is reported afterwards.
     events.clear();
@@ -194,7 +182,7 @@ TEST_F (VideoExportWorkerTest, theWorkerRunsOneExportAtATimeAndReportsOnTheMessa
     EXPECT_FALSE (worker.isRunning());
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     EXPECT_TRUE (events.empty());
-    EXPECT_TRUE (namesIn (scratch).isEmpty());
-    for (const auto& name : namesIn (exports))
+    EXPECT_TRUE (TemporaryFolder::namesIn (scratch).isEmpty());
+    for (const auto& name : TemporaryFolder::namesIn (exports))
         EXPECT_TRUE (name == "one.mp4" || name == "two.mp4") << name << ": a complete copy or none";
 }

@@ -24,6 +24,19 @@ public:
     const juce::File& getFolder() const noexcept { return folder; }
     juce::File getChildFile (const juce::String& name) const { return folder.getChildFile (name); }
 
+    /** The names of everything in the folder, hidden entries included, sorted: what an
+        operation left behind. */
+    static juce::StringArray namesIn (const juce::File& folder)
+    {
+        juce::StringArray names;
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles))
+            names.add (entry.getFile().getFileName());
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, ".*", juce::File::findFilesAndDirectories))
+            names.add (entry.getFile().getFileName());
+        names.sort (false);
+        return names;
+    }
+
 private:
     static juce::File createUniqueFolder()
     {
