@@ -257,10 +257,6 @@ void MainComponent::loadProjectFile (juce::URL) {}
 void MainComponent::askForSaveLocation (std::function<void (bool)>, bool) {}
 void MainComponent::newProject() {}
 
-// The two exports are answered by the part that brings the page's exports.
-void MainComponent::exportAudio() {}
-void MainComponent::exportVideo() {}
-
 //==============================================================================
 // The editing commands act on the editing page.
 void MainComponent::willPerformMenuAction() { editingCommands->closePopUp(); }
@@ -272,6 +268,8 @@ void MainComponent::reshuffleSection() { editingCommands->reshuffleSection(); }
 void MainComponent::toggleBrandMelody() { editingCommands->toggleBrandMelody(); }
 void MainComponent::openVolume (int track) { editingCommands->openVolume (track); }
 void MainComponent::showExportMenu() { playerPage->onExportButtonClick(); }
+void MainComponent::exportAudio() { playerPage->onExportAudioButtonClick(); }
+void MainComponent::exportVideo() { playerPage->onExportVideoButtonClick(); }
 void MainComponent::addSection() { playerPage->onAddSectionMenuAction(); }
 void MainComponent::importVideo() { playerPage->onOpenVideoFileButtonClick(); }
 void MainComponent::selectPackage() { playerPage->onAudioTrackSelectorButtonClick(); }

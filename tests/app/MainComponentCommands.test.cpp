@@ -116,3 +116,30 @@ TEST_F (MainComponentCommandsTest, TheWatchReopensTheDeviceWhenTheDefaultOutputC
         { return system.opened.contains ("Headphones"); }));
     EXPECT_EQ (devices.getCurrentAudioDevice()->getName(), "Headphones");
 }
+
+TEST_F (MainComponentCommandsTest, TheExportCommandsAskForTheDestinationOnlyWhenTheProjectHasAVideo)
+{
+    showEditingPage();
+    auto& audio = *page().exportAudioChooser;
+    auto& video = *page().exportVideoChooser;
+
+    main->invokeDirectly ((int) MenuBar::CommandID::ExportAudio, false);
+    main->invokeDirectly ((int) MenuBar::CommandID::ExportVideo, false);
+    flushMessages();
+    EXPECT_EQ (audio.chooser, nullptr);
+    EXPECT_EQ (video.chooser, nullptr);
+
+    const auto clip = root.getChildFile ("Beach.mov");
+    ASSERT_TRUE (clip.replaceWithText ("a video"));
+    page().projectDataController->setVideoUrl (juce::URL (clip));
+
+    main->invokeDirectly ((int) MenuBar::CommandID::ExportAudio, false);
+    flushMessages();
+    ASSERT_NE (audio.chooser, nullptr);
+    audio.chooser.reset();
+
+    main->invokeDirectly ((int) MenuBar::CommandID::ExportVideo, false);
+    flushMessages();
+    EXPECT_NE (video.chooser, nullptr);
+    video.chooser.reset();
+}
