@@ -211,7 +211,8 @@ void AudioLogExporter::runJob (const Job& job, Server* server, const std::shared
         { postOutcome (shared, ok ? Outcome::uploaded : Outcome::uploadFailed); },
         [shared] (int sent, int total)
         {
+            // Rounding, or a transfer counting more than it announced, must not pass the end of the bar.
             if (total > 0)
-                postProgress (shared, writtenShare + (1.0 - writtenShare) * (double) sent / (double) total);
+                postProgress (shared, juce::jmin (1.0, writtenShare + (1.0 - writtenShare) * (double) sent / (double) total));
         });
 }
