@@ -5,6 +5,7 @@
 #include "services/Server.h"
 #include "services/UrlLauncher.h"
 #include "services/UserData.h"
+#include "tables/StringHelper.h"
 #include "ui/PersistentFileChooser.h"
 
 #include <algorithm>
@@ -98,11 +99,6 @@ std::vector<int> menuEntries (int topLevelMenuIndex)
         default:
             return {};
     }
-}
-
-juce::String fromUtf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.data(), (int) text.size());
 }
 
 void openPage (const juce::String& address)
@@ -359,7 +355,7 @@ juce::String MenuBar::feedbackAddress (const juce::String& formAddress, const Us
     const auto escaped = [] (const juce::String& value)
     { return juce::URL::addEscapeChars (value, true); };
 
-    const auto text = formAddress + "?firstname=" + escaped (fromUtf8 (user.firstName)) + "&email=" + escaped (fromUtf8 (user.email)) + "&computer=" + escaped (juce::SystemStats::getOperatingSystemName()) + "&version=" + escaped (Server::programVersion);
+    const auto text = formAddress + "?firstname=" + escaped (StringHelper::fromUtf8 (user.firstName)) + "&email=" + escaped (StringHelper::fromUtf8 (user.email)) + "&computer=" + escaped (juce::SystemStats::getOperatingSystemName()) + "&version=" + escaped (Server::programVersion);
 
     // Written back as the browser receives it: parameters re-escaped, an empty one without "=".
     return juce::URL (text).toString (true);

@@ -6,6 +6,7 @@
 #include "services/DeploymentSettings.h"
 #include "services/UrlLauncher.h"
 #include "services/UserData.h"
+#include "tables/StringHelper.h"
 #include "ui/ColorProperties.h"
 #include "ui/DesignProperties.h"
 #include "ui/ResourceIcon.h"
@@ -15,11 +16,6 @@
 namespace
 {
 using FontType = DesignProperties::FontType;
-
-juce::String fromUtf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.data(), (int) text.size());
-}
 
 void setOnlyImage (juce::ImageButton& button, const juce::Image& image)
 {
@@ -118,13 +114,13 @@ void AudioTrackItem::setPackage (Package* newPackage)
 
     if (package != nullptr)
     {
-        nameLabel.setText (fromUtf8 (package->name), juce::dontSendNotification);
+        nameLabel.setText (StringHelper::fromUtf8 (package->name), juce::dontSendNotification);
 
         for (const auto& tag : package->tagList)
         {
             auto chip = std::make_unique<TagLabel>();
             chip->setInterceptsMouseClicks (false, false);
-            chip->setTag (fromUtf8 (tag.name), tag.collection != nullptr ? tag.collection->colour : juce::Colour (0x00ffffff));
+            chip->setTag (StringHelper::fromUtf8 (tag.name), tag.collection != nullptr ? tag.collection->colour : juce::Colour (0x00ffffff));
             addAndMakeVisible (*chip);
             tagChips.push_back (std::move (chip));
         }
@@ -266,7 +262,7 @@ void AudioTrackItem::mouseUp (const juce::MouseEvent& e)
 
 juce::String AudioTrackItem::requestFormAddress (const juce::String& formAddress, const UserData& user)
 {
-    return formAddress + "?firstname=" + juce::URL::addEscapeChars (fromUtf8 (user.firstName), true) + "&email=" + juce::URL::addEscapeChars (fromUtf8 (user.email), true);
+    return formAddress + "?firstname=" + juce::URL::addEscapeChars (StringHelper::fromUtf8 (user.firstName), true) + "&email=" + juce::URL::addEscapeChars (StringHelper::fromUtf8 (user.email), true);
 }
 
 void AudioTrackItem::paint (juce::Graphics& g)

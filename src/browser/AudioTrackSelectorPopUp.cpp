@@ -7,6 +7,7 @@
 #include "browser/FilterRowLayout.h"
 #include "engine/AudioKernel.h"
 #include "services/UserData.h"
+#include "tables/StringHelper.h"
 #include "ui/ColorProperties.h"
 #include "ui/DesignProperties.h"
 #include "ui/ResourceIcon.h"
@@ -19,11 +20,6 @@ using FontType = DesignProperties::FontType;
 
 constexpr int rowHeight = 88;
 constexpr int tagListWidth = 250;
-
-juce::String fromUtf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.data(), (int) text.size());
-}
 
 struct OrderedItem
 {
@@ -290,7 +286,7 @@ void AudioTrackSelectorPopUp::onCreditsButtonClicked (Package* package)
     if (package == nullptr)
         return;
 
-    creditsOverlay.showCredits (fromUtf8 (package->name), rightsHolder, fromUtf8 (package->isrc));
+    creditsOverlay.showCredits (StringHelper::fromUtf8 (package->name), rightsHolder, StringHelper::fromUtf8 (package->isrc));
 }
 
 float AudioTrackSelectorPopUp::getPreviewPlayRatioPosition()
@@ -375,7 +371,7 @@ juce::StringArray AudioTrackSelectorPopUp::unorderedSetToStringArray (const std:
     juce::StringArray strings;
 
     for (const auto& text : set)
-        strings.add (fromUtf8 (text));
+        strings.add (StringHelper::fromUtf8 (text));
 
     return strings;
 }
@@ -433,7 +429,7 @@ void AudioTrackSelectorPopUp::buildTagButtons()
         {
             const auto& tags = tagCollections->at (category.key).tags;
             const auto items = unorderedSetToStringArray (std::unordered_set<std::string> (tags.begin(), tags.end()));
-            addTagButton (AudioTrackTagButton::capitaliseWords (fromUtf8 (category.title)), items, category.colour);
+            addTagButton (AudioTrackTagButton::capitaliseWords (StringHelper::fromUtf8 (category.title)), items, category.colour);
         }
     }
 

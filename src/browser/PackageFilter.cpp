@@ -1,14 +1,10 @@
 #include "browser/PackageFilter.h"
+#include "tables/StringHelper.h"
 
 #include <algorithm>
 
 namespace
 {
-juce::String fromUtf8 (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.data(), (int) text.size());
-}
-
 bool anyTagMatches (const Package& package, const juce::StringArray& items)
 {
     return std::any_of (items.begin(), items.end(), [&package] (const juce::String& item)
@@ -24,7 +20,7 @@ bool statusAdmits (const juce::StringArray& selection, bool enabled)
 bool PackageFilter::tagMatches (const Package& package, const juce::String& item)
 {
     return std::any_of (package.tagSet.begin(), package.tagSet.end(), [&item] (const std::string& tag)
-        { return fromUtf8 (tag).containsIgnoreCase (item); });
+        { return StringHelper::fromUtf8 (tag).containsIgnoreCase (item); });
 }
 
 std::vector<Package*> PackageFilter::apply (std::vector<Package>& packages, const TempoRanges& tempoRanges) const
@@ -34,13 +30,13 @@ std::vector<Package*> PackageFilter::apply (std::vector<Package>& packages, cons
 
     const auto passes = [&] (const Package& package)
     {
-        if (search.isNotEmpty() && !fromUtf8 (package.name).containsIgnoreCase (search))
+        if (search.isNotEmpty() && !StringHelper::fromUtf8 (package.name).containsIgnoreCase (search))
             return false;
 
         if (!tempoSelection.isEmpty() && !tempoRanges.containsAny (selectedRanges, package.tempo))
             return false;
 
-        if (!brandSelection.isEmpty() && !brandSelection.contains (fromUtf8 (package.brand)))
+        if (!brandSelection.isEmpty() && !brandSelection.contains (StringHelper::fromUtf8 (package.brand)))
             return false;
 
         if (!statusSelection.isEmpty() && !statusAdmits (statusSelection, package.state))

@@ -5,7 +5,6 @@ namespace
 // A frame this far behind the clock comes too late to be shown: it is not converted, and not
 // even decoded when no other frame refers to it.
 constexpr double lateBy = 0.05;
-constexpr double timeTolerance = 1.0e-6;
 } // namespace
 
 VideoDecodeWorker::VideoDecodeWorker (const juce::File& file, int boxWidth, int boxHeight, std::function<void (Opened)> onOpened)
@@ -54,7 +53,7 @@ std::optional<VideoFrame> VideoDecodeWorker::takeFrameFor (double seconds)
         clockTime = seconds;
 
         size_t due = 0;
-        while (due < ready.size() && ready[due].time <= seconds + timeTolerance)
+        while (due < ready.size() && ready[due].time <= seconds + VideoDecoder::timeTolerance)
             ++due;
         if (due == 0)
             return std::nullopt;

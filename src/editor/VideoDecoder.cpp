@@ -13,9 +13,6 @@ extern "C"
 
 namespace
 {
-// A frame starting this little after the time asked for still counts as on show.
-constexpr double timeTolerance = 1.0e-6;
-
 int clockwiseRotation (const AVStream& stream)
 {
     const auto* matrix = reinterpret_cast<const int32_t*> (av_stream_get_side_data (&stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr));

@@ -25,6 +25,9 @@ public:
         int rotation = 0; ///< clockwise degrees the stored frames are turned to show: 0, 90, 180, 270
     };
 
+    /** A frame starting this little after the time asked for still counts as on show. */
+    static constexpr double timeTolerance = 1.0e-6;
+
     VideoDecoder();
     ~VideoDecoder();
 

@@ -115,3 +115,13 @@ void AudioFile::loadAnalytics()
         std::cerr << "AudioFile::loadAnalytics parse error for " << file.getFullPathName() << ": " << error.what() << std::endl;
     }
 }
+
+bool AudioFile::isLoop (const AudioFile* file) noexcept
+{
+    return file != nullptr && file->type == SampleType::Loop;
+}
+
+bool AudioFile::isLoopOf (const AudioFile* file, LoopSubType subType) noexcept
+{
+    return isLoop (file) && file->loopSubType == subType;
+}

@@ -33,6 +33,12 @@ public:
     */
     void loadAnalytics();
 
+    /** True for a loop sample; false for any other sample and for none. */
+    static bool isLoop (const AudioFile* file) noexcept;
+
+    /** True for a loop sample of that subtype. */
+    static bool isLoopOf (const AudioFile* file, LoopSubType subType) noexcept;
+
     //==============================================================================
     int id = -1;
     std::string sampleUrl;

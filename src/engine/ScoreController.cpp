@@ -17,16 +17,6 @@
 
 namespace
 {
-bool isLoop (const AudioFile* file) noexcept
-{
-    return file != nullptr && file->type == SampleType::Loop;
-}
-
-bool isLoopOf (const AudioFile* file, LoopSubType subType) noexcept
-{
-    return isLoop (file) && file->loopSubType == subType;
-}
-
 bool hasKick (const AudioFile* file)
 {
     return file != nullptr && std::find (file->instruments.begin(), file->instruments.end(), "kick") != file->instruments.end();
@@ -40,8 +30,8 @@ double lufsOr (const AudioFile* file, double withoutAnalytics) noexcept
 template <typename Before>
 bool drumsFirst (const AudioFile* a, const AudioFile* b, double withoutAnalytics, Before before)
 {
-    const auto aIsDrum = isLoopOf (a, LoopSubType::Drums);
-    const auto bIsDrum = isLoopOf (b, LoopSubType::Drums);
+    const auto aIsDrum = AudioFile::isLoopOf (a, LoopSubType::Drums);
+    const auto bIsDrum = AudioFile::isLoopOf (b, LoopSubType::Drums);
 
     if (aIsDrum != bIsDrum)
         return aIsDrum;
@@ -193,7 +183,7 @@ bool isFlaggedTheme (const AudioFile* file)
 
 bool isMelodyLoop (const AudioFile* file)
 {
-    return isLoopOf (file, LoopSubType::Melody);
+    return AudioFile::isLoopOf (file, LoopSubType::Melody);
 }
 
 void pickTheme (AudioFileList& working, ScorePart& part)
@@ -216,7 +206,7 @@ void fill (AudioFileList& working, ScorePart& part, bool shuffle)
         if (part.isLoopsFull() && eventsComplete (part))
             break;
 
-        if (sample != nullptr && part.pushElement (sample) && isLoopOf (sample, LoopSubType::Chords))
+        if (sample != nullptr && part.pushElement (sample) && AudioFile::isLoopOf (sample, LoopSubType::Chords))
             part.tryAddDrumAfterChords (working, shuffle);
     }
 }
@@ -226,9 +216,7 @@ AudioFile* findQuietestFallback (const AudioFileList& working, const ScorePart& 
     AudioFile* quietest = nullptr;
 
     for (auto* sample : working.files)
-        if (isLoop (sample) && sample->hasAnalytics && ! part.isExcludedByTheme (sample)
-            && part.matchLoopRules (sample, part.loopList, false)
-            && (quietest == nullptr || sample->lufs < quietest->lufs))
+        if (AudioFile::isLoop (sample) && sample->hasAnalytics && !part.isExcludedByTheme (sample) && part.matchLoopRules (sample, part.loopList, false) && (quietest == nullptr || sample->lufs < quietest->lufs))
             quietest = sample;
 
     return quietest;
@@ -275,7 +263,7 @@ void ScoreController::setLoopLufsRange (const AudioFileList& candidates)
 
     for (const auto* file : candidates.files)
     {
-        if (! isLoop (file) || ! file->hasAnalytics)
+        if (!AudioFile::isLoop (file) || !file->hasAnalytics)
             continue;
 
         minLoopLufs = hasLoopAnalytics ? std::min (minLoopLufs, file->lufs) : file->lufs;
@@ -410,7 +398,7 @@ void ScoreController::makePart (ScorePart* part, AudioFileList candidates, bool 
 //==============================================================================
 bool bassLinesFirst (AudioFile* a, AudioFile* b)
 {
-    return isLoopOf (a, LoopSubType::BassLine) && ! isLoopOf (b, LoopSubType::BassLine);
+    return AudioFile::isLoopOf (a, LoopSubType::BassLine) && !AudioFile::isLoopOf (b, LoopSubType::BassLine);
 }
 
 bool kickFirst (AudioFile* a, AudioFile* b)
@@ -433,7 +421,7 @@ void shuffleLeadingDrumFraction (AudioFileList& list, double fraction)
     std::vector<size_t> positions;
 
     for (size_t i = 0; i < list.files.size(); ++i)
-        if (isLoopOf (list.files[i], LoopSubType::Drums))
+        if (AudioFile::isLoopOf (list.files[i], LoopSubType::Drums))
             positions.push_back (i);
 
     if (positions.size() < 2)
@@ -540,9 +528,9 @@ public:
         event.start = start;
         event.audioFile = sample;
         event.fadeOutTime = { 0, 0, cut.fade };
-        event.length = ScoreTime::fromWholeBeats (toBeatCount (isLoop (sample) ? static_cast<double> (section.wholeBeats) : beats));
+        event.length = ScoreTime::fromWholeBeats (toBeatCount (AudioFile::isLoop (sample) ? static_cast<double> (section.wholeBeats) : beats));
 
-        if (isLoop (sample) && cut.atTransient)
+        if (AudioFile::isLoop (sample) && cut.atTransient)
             event.length = framesToTime (cut.end, static_cast<int64_t> (framesPerBeat));
 
         event.gainRectifier = drumGain (*sample, section.part);
@@ -617,8 +605,8 @@ private:
             return (index / perPass) * frames + static_cast<int64_t> (transient);
         };
 
-        const auto share = isLoopOf (&sample, LoopSubType::Melody) ? melodyCutShare : otherCutShare;
-        const auto fade = isLoopOf (&sample, LoopSubType::Drums) ? drumCutFade : otherCutFade;
+        const auto share = AudioFile::isLoopOf (&sample, LoopSubType::Melody) ? melodyCutShare : otherCutShare;
+        const auto fade = AudioFile::isLoopOf (&sample, LoopSubType::Drums) ? drumCutFade : otherCutFade;
 
         // Walking back from the end, earlier passes end before the section does, so this stops soon.
         for (auto index = lastPoint; index > 0; --index)
@@ -645,7 +633,7 @@ private:
     {
         const auto* row = getPartDescriptor (part.timeMarker.type);
 
-        if (row == nullptr || ! isLoopOf (&sample, LoopSubType::Drums))
+        if (row == nullptr || !AudioFile::isLoopOf (&sample, LoopSubType::Drums))
             return 0.0f;
 
         return static_cast<float> (row->drumGainRectifier);

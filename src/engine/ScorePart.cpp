@@ -31,16 +31,6 @@ bool compareParts (const ScorePart& a, const ScorePart& b) noexcept
 //==============================================================================
 namespace
 {
-bool isLoop (const AudioFile* file) noexcept
-{
-    return file != nullptr && file->type == SampleType::Loop;
-}
-
-bool isLoopOf (const AudioFile* file, LoopSubType subType) noexcept
-{
-    return isLoop (file) && file->loopSubType == subType;
-}
-
 // Within a list of loops, a drum loop is recognised by its subtype alone.
 bool isDrumEntry (const AudioFile* file) noexcept
 {
@@ -113,8 +103,7 @@ bool ScorePart::isLufsFallbackLoop (const AudioFile* file) const
 
 bool ScorePart::isAllowedForCurrentPartName (const AudioFile* file) const
 {
-    if (file == nullptr || file->parts.empty() || currentPartName.empty() || ! isLoop (file)
-        || file->loopSubType == LoopSubType::Drums)
+    if (file == nullptr || file->parts.empty() || currentPartName.empty() || !AudioFile::isLoop (file) || file->loopSubType == LoopSubType::Drums)
         return true;
 
     return std::find (file->parts.begin(), file->parts.end(), currentPartName) != file->parts.end();
@@ -135,8 +124,7 @@ bool ScorePart::isExcludedByTheme (const AudioFile* file) const
     if (file == nullptr)
         return false;
 
-    return file == theme || file->isTheme
-           || (isLoopOf (theme, LoopSubType::Melody) && file->loopSubType == LoopSubType::Melody);
+    return file == theme || file->isTheme || (AudioFile::isLoopOf (theme, LoopSubType::Melody) && file->loopSubType == LoopSubType::Melody);
 }
 
 bool ScorePart::isLoopsFull() const
@@ -161,7 +149,7 @@ bool ScorePart::isLoopsFull() const
 std::string ScorePart::findLoopRejection (AudioFile* file, const AudioFileList& list,
                                           bool checkThemeAndAnalytics, bool checkLufs) const
 {
-    if (! isLoop (file))
+    if (!AudioFile::isLoop (file))
         return "not a loop";
 
     if (checkThemeAndAnalytics && isExcludedByTheme (file))
@@ -246,7 +234,7 @@ bool ScorePart::matchEventRules (const AudioFile& file) const
 
 bool ScorePart::matchRules (AudioFile* file, bool checkLufs) const
 {
-    if (isLoop (file))
+    if (AudioFile::isLoop (file))
         return matchLoopRules (file, loopList, checkLufs);
 
     return matchEventRules (*file);
@@ -259,7 +247,7 @@ bool ScorePart::pushElement (AudioFile* file)
     if (isLoopsFull() && eventsFull)
         return false;
 
-    if (isLoop (file))
+    if (AudioFile::isLoop (file))
     {
         if (isExcludedByTheme (file) || (useLufsTarget && ! file->hasAnalytics) || isLoopsFull()
             || contains (loopList, file) || ! matchRules (file, true))
@@ -289,8 +277,7 @@ void ScorePart::tryAddDrumAfterChords (const AudioFileList& candidates, bool shu
     std::vector<AudioFile*> eligible;
 
     for (auto* candidate : candidates.files)
-        if (isLoopOf (candidate, LoopSubType::Drums) && ! contains (loopList, candidate) && candidate != theme
-            && ! candidate->isTheme && matchRules (candidate, true))
+        if (AudioFile::isLoopOf (candidate, LoopSubType::Drums) && !contains (loopList, candidate) && candidate != theme && !candidate->isTheme && matchRules (candidate, true))
             eligible.push_back (candidate);
 
     if (eligible.empty())
@@ -325,9 +312,7 @@ bool ScorePart::canReachMinLoopLufsTarget (const AudioFileList& candidates) cons
     std::vector<AudioFile*> pool;
 
     for (auto* candidate : candidates.files)
-        if (isLoop (candidate) && candidate->hasAnalytics && ! isExcludedByTheme (candidate)
-            && isAllowedForCurrentPartName (candidate) && ! exceedsLufsLimit (candidate->lufs, maxIndividualLoopLufs)
-            && (! hasRow || isLoopSubTypeAllowed (candidate->loopSubType, getRules())))
+        if (AudioFile::isLoop (candidate) && candidate->hasAnalytics && !isExcludedByTheme (candidate) && isAllowedForCurrentPartName (candidate) && !exceedsLufsLimit (candidate->lufs, maxIndividualLoopLufs) && (!hasRow || isLoopSubTypeAllowed (candidate->loopSubType, getRules())))
             pool.push_back (candidate);
 
     std::stable_sort (pool.begin(), pool.end(), [] (const AudioFile* a, const AudioFile* b) { return a->lufs > b->lufs; });

@@ -62,11 +62,6 @@ bool decodeOnFirstUse (AudioFile& file)
     return true;
 }
 
-bool isLoop (const AudioFile* file)
-{
-    return file != nullptr && file->type == SampleType::Loop;
-}
-
 void appendDistinct (std::vector<std::string>& names, const std::vector<std::string>& more)
 {
     for (const auto& name : more)
@@ -139,12 +134,8 @@ void Song::init (size_t numChannelsToUse, double sampleRateToUse, Package* packa
 
 bool Song::isLegacy (const std::vector<AudioFile*>& candidates)
 {
-    return std::none_of (candidates.begin(), candidates.end(),
-                         [] (const AudioFile* file)
-                         {
-                             return isLoop (file)
-                                    && (file->loopSubType == LoopSubType::Drums || file->loopSubType == LoopSubType::BassLine);
-                         });
+    return std::none_of (candidates.begin(), candidates.end(), [] (const AudioFile* file)
+        { return AudioFile::isLoop (file) && (file->loopSubType == LoopSubType::Drums || file->loopSubType == LoopSubType::BassLine); });
 }
 
 void Song::setLengthInSamples (size_t newLength)
@@ -360,7 +351,7 @@ std::optional<Song::EventSpan> Song::planEvent (const ScoreEvent& event)
     const auto fadeStart = fading && eventLength > fadeLength ? eventLength - fadeLength : (fading ? 0 : eventLength);
     const auto gainFactor = std::pow (10.0f, (file->gain + event.gainRectifier) / 20.0f);
 
-    return EventSpan { *stretchIndex, start, count, loopIn, loopEnd, fadeStart, fadeLength, gainFactor, isLoop (file) };
+    return EventSpan{ *stretchIndex, start, count, loopIn, loopEnd, fadeStart, fadeLength, gainFactor, AudioFile::isLoop (file) };
 }
 
 void Song::computeStretch (Stretch& stretch)

@@ -39,3 +39,8 @@ std::string StringHelper::implode (const std::vector<std::string>& items, const 
 
     return result;
 }
+
+juce::String StringHelper::fromUtf8 (const std::string& text)
+{
+    return juce::String::fromUTF8 (text.data(), static_cast<int> (text.size()));
+}

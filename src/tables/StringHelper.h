@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 #include <string>
 #include <vector>
 
@@ -17,4 +19,7 @@ public:
 
     /** The items joined with separator; it is added only once the result is non-empty. */
     static std::string implode (const std::vector<std::string>& items, const std::string& separator);
+
+    /** The model keeps names as UTF-8 std::strings; the interface shows them as JUCE strings. */
+    static juce::String fromUtf8 (const std::string& text);
 };

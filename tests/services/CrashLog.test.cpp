@@ -1,4 +1,5 @@
 #include "CrashReportHelper.h"
+#include "LogFixtures.h"
 #include "TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -7,9 +8,10 @@
 #include <csignal>
 #include <optional>
 
+using namespace LogFixtures;
+
 namespace
 {
-const juce::String headerLine ("MELODRIFT - Log File\r\n");
 const juce::String terminateReason ("Unhandled C++ exception (std::terminate)");
 
 /** Checks the log holds its header and exactly one well-formed report; gives the frame lines. */
@@ -88,7 +90,7 @@ TEST (CrashLog, aCrashBeforeAnyLoginKeepsThePreviousCrashedLog)
 {
     TemporaryFolder root;
     const auto logs = root.getChildFile ("Logs");
-    const auto previous = headerLine + "Fatal signal\r\nStack trace (0 frames):\r\n\r\n";
+    const auto previous = crashedLog;
     const juce::String unsent ("an earlier log the server has not accepted yet\r\n");
     ASSERT_TRUE (logs.createDirectory().wasOk());
     ASSERT_TRUE (logs.getChildFile ("Log.txt").replaceWithText (previous));

@@ -1,15 +1,16 @@
+#include "services/LogFile.h"
+#include "LogFixtures.h"
 #include "TemporaryFolder.h"
 #include "services/DirManager.h"
-#include "services/LogFile.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
+using namespace LogFixtures;
+
 namespace
 {
-const juce::String headerLine ("MELODRIFT - Log File\r\n");
-const juce::String crashedLog = headerLine + "Fatal signal\r\nStack trace (0 frames):\r\n\r\n";
 
 juce::File prepareCrashedLog (const TemporaryFolder& root)
 {

@@ -1,5 +1,6 @@
-#include "TemporaryFolder.h"
 #include "services/LogFileStorage.h"
+#include "LogFixtures.h"
+#include "TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace LogFixtures;
+
 namespace
 {
 const juce::String header ("MELODRIFT - Log File");
-const juce::String headerLine ("MELODRIFT - Log File\r\n");
 
 juce::String repeated (const juce::String& piece, int times)
 {
@@ -38,7 +40,7 @@ struct OpeningCase
 
 TEST (LogFileStorage, openingKeepsOnlyLogsThatHoldMoreThanTheirHeader)
 {
-    const auto report = headerLine + "Fatal signal\r\nStack trace (0 frames):\r\n\r\n";
+    const auto report = crashedLog;
     const OpeningCase cases[] = {
         { "no previous log", std::nullopt, std::nullopt, std::nullopt },
         { "clean previous log", headerLine, std::nullopt, std::nullopt },
@@ -97,7 +99,7 @@ void openWithFileSizeLimit (LogFileStorage& storage, rlim_t sizeLimit)
 
 TEST (LogFileStorage, aCrashedLogThatCannotBeCopiedWholeIsNotLost)
 {
-    const auto report = headerLine + "Fatal signal\r\nStack trace (0 frames):\r\n\r\n";
+    const auto report = crashedLog;
     const juce::String older ("older\r\n");
 
     struct Case

@@ -1,11 +1,12 @@
+#include "services/LoginServer.h"
 #include "CrashReportHelper.h"
 #include "InMemoryCredentialStore.h"
+#include "LogFixtures.h"
 #include "StandInServer.h"
 #include "TemporaryFolder.h"
 #include "services/AppProperties.h"
 #include "services/DeploymentSettings.h"
 #include "services/DirManager.h"
-#include "services/LoginServer.h"
 #include "services/UserData.h"
 
 #include <gtest/gtest.h>
@@ -13,10 +14,11 @@
 
 #include <optional>
 
+using namespace LogFixtures;
+
 namespace
 {
-const juce::String headerLine ("MELODRIFT - Log File\r\n");
-const StandInServer::Account ada { "ada@example.com", "correct horse", "Ada", "Lovelace", true };
+const StandInServer::Account ada{ "ada@example.com", "correct horse", "Ada", "Lovelace", true };
 
 /** Runs the message loop of this (the message) thread until `done` holds; false if it never does. */
 bool pumpUntil (const std::function<bool()>& done)
@@ -289,7 +291,6 @@ TEST (LoginServer, aCrashBeforeLoginIsSentOnceAtTheNextLoginsAndItsCopyDroppedWh
 TEST (LoginServer, aCrashLogTheServerRefusesIsKeptForTheNextRun)
 {
     LoginWorld world;
-    const auto crashedLog = headerLine + "Fatal signal\r\nStack trace (0 frames):\r\n\r\n";
     ASSERT_TRUE (world.logFile().create().wasOk() && world.logFile().replaceWithText (crashedLog));
 
     StandInServer::PathFault refused;

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** Log texts as the program writes them. */
+namespace LogFixtures
+{
+inline const juce::String headerLine ("MELODRIFT - Log File\r\n");
+
+/** A log holding one crash report without frames. */
+inline const juce::String crashedLog = headerLine + "Fatal signal\r\nStack trace (0 frames):\r\n\r\n";
+} // namespace LogFixtures
