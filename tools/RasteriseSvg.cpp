@@ -31,6 +31,18 @@ juce::Result writePng (const juce::Image& image, const juce::File& target)
     stream.flush();
     return stream.getStatus();
 }
+juce::Point<float> declaredSize (const juce::XmlElement& svg)
+{
+    const auto viewBox = juce::StringArray::fromTokens (svg.getStringAttribute ("viewBox"), " ,", {});
+    const auto fromViewBox = [&viewBox] (int index)
+    { return viewBox.size() == 4 ? viewBox[index].getFloatValue() : 0.0f; };
+    const auto length = [&svg] (const char* name, float fallback)
+    {
+        const auto value = svg.getStringAttribute (name).getFloatValue();
+        return value > 0.0f ? value : fallback;
+    };
+    return { length ("width", fromViewBox (2)), length ("height", fromViewBox (3)) };
+}
 } // namespace
 
 int main (int argc, char* argv[])
@@ -57,11 +69,18 @@ int main (int argc, char* argv[])
     if (drawable == nullptr)
         return fail ("not an SVG drawing: " + source.getFullPathName());
 
+    const auto size = declaredSize (*xml);
+
+    if (size.x <= 0.0f || size.y <= 0.0f)
+        return fail ("the SVG declares no size: " + source.getFullPathName());
+
     juce::Image image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
 
     {
         juce::Graphics g (image);
-        drawable->drawWithin (g, image.getBounds().toFloat(), juce::RectanglePlacement::stretchToFit, 1.0f);
+        // The drawing's coordinates span the SVG's declared size: scaling that size to the image
+        // keeps the icon's margins and proportions, which fitting its painted bounds would not.
+        drawable->draw (g, 1.0f, juce::AffineTransform::scale ((float) width / size.x, (float) height / size.y));
     }
 
     const auto written = writePng (image, target);
