@@ -182,10 +182,17 @@ TEST_F (AssetDownloaderTest, filesWithoutAUsableAddressAreNeverFetchedAndEachIsR
                                    { "samples", { { { "id", record.at ("id") }, { "sampleUrl", "file:///etc/hostname" } } } },
                                    { "fxSamples", nlohmann::json::array() } };
 
+    const auto fault = [] (int status, std::optional<std::string> body)
+    {
+        StandInServer::PathFault answer;
+        answer.status = status;
+        answer.body = std::move (body);
+        return answer;
+    };
     const std::vector<std::pair<const char*, StandInServer::PathFault>> answers {
-        { "address of another scheme", { 200, hostile.dump() } },
-        { "failed request", { 500, std::nullopt } },
-        { "answer that is not JSON", { 200, std::string ("<html>busy</html>") } },
+        { "address of another scheme", fault (200, hostile.dump()) },
+        { "failed request", fault (500, std::nullopt) },
+        { "answer that is not JSON", fault (200, std::string ("<html>busy</html>")) },
     };
 
     for (const auto& [what, answer] : answers)
@@ -523,4 +530,4 @@ INSTANTIATE_TEST_SUITE_P (EveryFault, DownloadFaultTest,
                                              FaultCase { Fault::htmlPage, 0 }, FaultCase { Fault::truncated, 0 },
                                              FaultCase { Fault::stalled, 0 }, FaultCase { Fault::refused, 0 },
                                              FaultCase { Fault::redirect, 302 }),
-                          [] (const auto& info) { return std::string (faultName (info.param.fault)); });
+                          [] (const auto& testInfo) { return std::string (faultName (testInfo.param.fault)); });

@@ -31,8 +31,13 @@ protected:
     }
 };
 
-std::ostream& operator<< (std::ostream& out, const juce::Colour& colour) { return out << colour.toDisplayString (true); }
 } // namespace
+
+namespace juce
+{
+// Found by the test framework through the colour's namespace: failures print the colour, not its bytes.
+void PrintTo (const Colour& colour, std::ostream* out) { *out << colour.toDisplayString (true); }
+} // namespace juce
 
 TEST_F (AudioTrackTagButtonTest, ColoursFollowTheCategoryAndTheState)
 {

@@ -146,7 +146,9 @@ TEST_F (PlayerPageLoadingTest, ADroppedVideoGetsTheDefaultSectionsForItsLengthAn
         EXPECT_EQ (controller.tempo, 120.0);
         EXPECT_EQ (song().getLength(), (size_t) std::ceil (44100.0 * seconds));
         if (c.seconds >= 1.0) // under a beat long, the Climax holds no note
+        {
             EXPECT_GT (peakOf (song().getTrack (0)), 0.0f) << "the music is rendered";
+        }
         EXPECT_EQ (peakOf (song().getTrack (1)) > 0.0f, c.sound) << "the video's own sound";
         EXPECT_EQ (timeline().scoreWaveform->label->isVisible(), c.sound);
         EXPECT_EQ (kernel.getPosition (Slot::score), 0);

@@ -53,6 +53,6 @@ TEST (VideoAreaLayoutTest, VideoAndTransportButtonsFollowTheSizeWhileTheLeftColu
 TEST (VideoAreaLayoutTest, QaPanelNeverGetsANegativeHeightInALowWindow)
 {
     // The transport bar (from 300) reaches the save button (224 to 264): 300 - 280 - 16 = 4, then less.
-    for (const auto [height, expected] : { std::pair{ 500, 4 }, std::pair{ 480, 0 }, std::pair{ 300, 0 } })
+    for (const auto& [height, expected] : { std::pair{ 500, 4 }, std::pair{ 480, 0 }, std::pair{ 300, 0 } })
         EXPECT_EQ (VideoAreaLayout::forSize (1280, height).debugView, Box (16, 280, 324, expected)) << height;
 }

@@ -497,7 +497,9 @@ TEST_F (ServerTest, theProfileIsNarrowedWithTypeChecks)
 
         EXPECT_EQ (received.has_value(), c.called) << c.name;
         if (received.has_value())
+        {
             EXPECT_EQ (*received, std::make_tuple (true, c.firstName, c.lastName, c.superUser)) << c.name;
+        }
     }
 }
 

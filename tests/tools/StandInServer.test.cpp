@@ -126,7 +126,9 @@ TEST (StandInServer, servesTheDemoUniverseThroughTheClientsRequests)
     }
     for (const auto& request : standIn.getRequests())
         if (request.path.rfind ("files/", 0) == 0)
+        {
             EXPECT_EQ (request.header ("authorization"), "") << "downloads carry no token";
+        }
 }
 
 TEST (StandInServer, fileFaultsChangeWhatADownloadGets)
