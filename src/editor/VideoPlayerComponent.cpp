@@ -291,14 +291,22 @@ void VideoPlayerComponent::showSendLogPopUp()
 
 void VideoPlayerComponent::showExportProgress()
 {
-    exportProgress = 0.0;
-    shownExportProgress = 0.0;
+    if (exportsShowingProgress++ == 0)
+    {
+        exportProgress = 0.0;
+        shownExportProgress = 0.0;
+    }
     videoContainer->setVisible (false);
     progressBar->setVisible (true);
 }
 
 void VideoPlayerComponent::hideExportProgress()
 {
+    exportsShowingProgress = juce::jmax (0, exportsShowingProgress - 1);
+
+    if (exportsShowingProgress > 0)
+        return;
+
     progressBar->setVisible (false);
     updateVideoVisibility();
 }

@@ -89,9 +89,10 @@ public:
         the audio log. Nothing without a kernel. */
     void showSendLogPopUp();
 
-    /** The export progress bar, at 0, takes the video's place until hideExportProgress. */
+    /** The export progress bar takes the video's place until every export that showed it has
+        hidden it again; it starts at 0 when nothing else was using it. */
     void showExportProgress();
-    /** The video (or its drop zone) is back in place of the progress bar. */
+    /** One export has ended; the last one puts the video (or its drop zone) back in place. */
     void hideExportProgress();
 
     //==============================================================================
@@ -132,6 +133,8 @@ public:
     std::unique_ptr<FullscreenAlert> currentAlert;
     /** exportProgress as the progress bar reads it, copied on every timer tick. */
     double shownExportProgress = 0.0;
+    /** The exports showing the progress bar: the audio log and a video export can overlap. */
+    int exportsShowingProgress = 0;
     std::unique_ptr<AnimatedProgressBar> progressBar;
     /** Beats per minute of the current Sound Universe; 0 until the first tempo update. */
     double tempo = 0.0;

@@ -270,3 +270,22 @@ TEST_F (VideoPlayerComponentTest, DialogShowsModallyOverTheAreaAndReportsItsResu
     dialog->onClose (1);
     EXPECT_EQ (result, 1);
 }
+
+TEST_F (VideoPlayerComponentTest, TheProgressBarStaysUntilTheLastOfTwoOverlappingExportsEnds)
+{
+    area.showExportProgress();
+    area.exportProgress = 0.5;
+    area.showExportProgress();
+    EXPECT_EQ (area.exportProgress.load(), 0.5) << "the second export does not send the bar back to 0";
+
+    area.hideExportProgress();
+    EXPECT_TRUE (area.progressBar->isVisible()) << "the other export still runs";
+
+    area.hideExportProgress();
+    EXPECT_FALSE (area.progressBar->isVisible());
+
+    area.hideExportProgress();
+    area.showExportProgress();
+    EXPECT_EQ (area.exportProgress.load(), 0.0) << "an extra end is not counted against the next export";
+    EXPECT_TRUE (area.progressBar->isVisible());
+}
