@@ -143,10 +143,10 @@ void MenuBar::saveProject (std::function<void (bool)> callback, bool makeCurrent
         return;
     }
 
-    saveProjectFile (currentProjectUrl);
+    const auto saved = saveProjectFile (currentProjectUrl);
 
     if (callback)
-        callback (true);
+        callback (saved);
 }
 
 //==============================================================================

@@ -68,7 +68,8 @@ public:
     /** Makes the six menus appear; they stay for the rest of the run. */
     void enableMenus();
 
-    /** Saves to the current project's file, or asks for one when there is none. */
+    /** Saves to the current project's file, or asks for one when there is none. The callback
+        (may be empty) hears whether the project was written. */
     void saveProject (std::function<void (bool)> callback, bool makeCurrent);
 
     /** The file that the current project was last saved to or opened from; empty for a new one. */
@@ -96,7 +97,8 @@ public:
 
     //==============================================================================
     // What the commands ask of the application.
-    virtual void saveProjectFile (juce::URL file) = 0;
+    /** Writes the project to the file; false, after telling the user, when it was not written. */
+    virtual bool saveProjectFile (juce::URL file) = 0;
     virtual void loadProjectFile (juce::URL file) = 0;
     virtual void askForSaveLocation (std::function<void (bool)> callback, bool makeCurrent) = 0;
     virtual void undo() = 0;

@@ -63,10 +63,15 @@ nlohmann::json ProjectFile::toJson (const ProjectData& projectData, const std::v
 
 juce::Result ProjectFile::save (const juce::File& file, const ProjectData& projectData, const std::vector<HistoryAction>& snapshots)
 {
+    return save (file, toJson (projectData, snapshots));
+}
+
+juce::Result ProjectFile::save (const juce::File& file, const nlohmann::json& document)
+{
     std::string text;
     try
     {
-        text = toJson (projectData, snapshots).dump();
+        text = document.dump();
     }
     catch (const std::exception& e)
     {
@@ -81,12 +86,12 @@ juce::Result ProjectFile::parse (const std::string& text, PackageLookup& assets,
     try
     {
         auto data = parseBounded (text);
-        if (! data.is_object())
+        if (!data.is_object())
             throw std::invalid_argument ("the file does not hold a project");
 
         // Taken out first, so that the document is read without copying every snapshot.
         auto snapshots = std::move (Reader::readList (data, "snapshots", maxSnapshots));
-        Contents contents { ProjectData::fromJson (std::move (data), assets), {} };
+        Contents contents{ ProjectData::fromJson (std::move (data), assets), {} };
 
         for (auto& element : snapshots)
             contents.snapshots.push_back (readSnapshot (element, assets));
@@ -102,14 +107,14 @@ juce::Result ProjectFile::parse (const std::string& text, PackageLookup& assets,
 
 juce::Result ProjectFile::load (const juce::File& file, PackageLookup& assets, Contents& result)
 {
-    if (! file.existsAsFile())
+    if (!file.existsAsFile())
         return juce::Result::fail ("No file at " + file.getFullPathName());
 
     if (file.getSize() > maxFileSize)
         return juce::Result::fail ("The file is too large: " + file.getFullPathName());
 
     juce::MemoryBlock bytes;
-    if (! file.loadFileAsData (bytes))
+    if (!file.loadFileAsData (bytes))
         return juce::Result::fail ("Cannot read " + file.getFullPathName());
 
     return parse (std::string (static_cast<const char*> (bytes.getData()), bytes.getSize()), assets, result);

@@ -42,6 +42,10 @@ public:
     /** Writes the file as one line of compact JSON. */
     static juce::Result save (const juce::File& file, const ProjectData& projectData, const std::vector<HistoryAction>& snapshots);
 
+    /** Writes a document as it stands, members this program does not read included, in the
+        same form and as safely as a project. */
+    static juce::Result save (const juce::File& file, const nlohmann::json& document);
+
     //==============================================================================
     /** Reads a project file's text; result is only assigned on success. */
     static juce::Result parse (const std::string& text, PackageLookup& assets, Contents& result);

@@ -436,13 +436,15 @@ TEST_F (MenuBarTest, SaveProjectWritesTheKnownFileOrAsksForOne)
     bar.saveLocationCallback (false);
     EXPECT_EQ (answers, std::vector<bool> ({ false }));
 
-    // A known file is written at once and the caller hears true.
+    // A known file is written at once and the caller hears whether the write succeeded.
     bar.calls.clear();
     bar.currentProjectUrl = juce::URL ("file:///work/Spot.mdrz");
     bar.saveProject (record, false);
     bar.saveProject ({}, true);
-    EXPECT_EQ (bar.calls, juce::StringArray ({ "saveProjectFile file:///work/Spot.mdrz", "saveProjectFile file:///work/Spot.mdrz" }));
-    EXPECT_EQ (answers, std::vector<bool> ({ false, true }));
+    bar.writeSucceeds = false;
+    bar.saveProject (record, false);
+    EXPECT_EQ (bar.calls, juce::StringArray ({ "saveProjectFile file:///work/Spot.mdrz", "saveProjectFile file:///work/Spot.mdrz", "saveProjectFile file:///work/Spot.mdrz" }));
+    EXPECT_EQ (answers, std::vector<bool> ({ false, true, false }));
 
     // Save As always asks, also with a known file.
     bar.calls.clear();

@@ -24,7 +24,12 @@ public:
     {
     }
 
-    void saveProjectFile (juce::URL file) override { note ("saveProjectFile " + file.toString (true)); }
+    bool saveProjectFile (juce::URL file) override
+    {
+        note ("saveProjectFile " + file.toString (true));
+        return writeSucceeds;
+    }
+
     void loadProjectFile (juce::URL file) override { note ("loadProjectFile " + file.toString (true)); }
 
     void askForSaveLocation (std::function<void (bool)> callback, bool makeCurrent) override
@@ -66,6 +71,8 @@ public:
 
     juce::StringArray calls;
     std::function<void (bool)> saveLocationCallback;
+    /** What saveProjectFile answers. */
+    bool writeSucceeds = true;
 
 private:
     void note (const juce::String& call) { calls.add (call); }
