@@ -6,6 +6,7 @@
 #include "app/EditingCommands.h"
 #include "app/LoginPage.h"
 #include "app/OnBoardingPage.h"
+#include "app/ProjectSession.h"
 #include "assets/AssetManager.h"
 #include "editor/PlayerPage.h"
 #include "engine/AudioKernel.h"
@@ -58,6 +59,7 @@ MainComponent::MainComponent (Server& serverToUse, std::unique_ptr<CredentialSto
     onBoardingPage->delegate = this;
     loginPage->delegate = this;
     projectDataController->delegate = this;
+    projectSession = std::make_unique<ProjectSession> (*projectDataController, appProperties, *this, *this);
 
     addAndMakeVisible (*loginPage);
 
@@ -192,13 +194,13 @@ void MainComponent::loadProject (juce::URL url)
         return;
     }
 
-    // Opening the file on the editing page comes with the project files.
+    // A project handed over from outside may replace edits: the user is asked as for any other.
+    loadProjectFile (url);
 }
 
 void MainComponent::willQuit (std::function<void (bool)> callback)
 {
-    // Only the editing page can hold edits; asking about them comes with the project files.
-    callback (true);
+    projectSession->willQuit (std::move (callback));
 }
 
 void MainComponent::quit()
@@ -250,12 +252,81 @@ AppProperties* MainComponent::getAppProperties()
 }
 
 //==============================================================================
-// The project files are answered by the part that brings them; the menus and keys reach these
-// only once the editing page is shown.
-void MainComponent::saveProjectFile (juce::URL) {}
-void MainComponent::loadProjectFile (juce::URL) {}
-void MainComponent::askForSaveLocation (std::function<void (bool)>, bool) {}
-void MainComponent::newProject() {}
+bool MainComponent::saveProjectFile (juce::URL file)
+{
+    return projectSession->saveProjectFile (file);
+}
+
+void MainComponent::loadProjectFile (juce::URL file)
+{
+    projectSession->loadProjectFile (file);
+}
+
+void MainComponent::askForSaveLocation (std::function<void (bool)> callback, bool makeCurrent)
+{
+    projectSession->askForSaveLocation (std::move (callback), makeCurrent);
+}
+
+void MainComponent::newProject()
+{
+    projectSession->newProject();
+}
+
+//==============================================================================
+void MainComponent::presentPopUp (std::unique_ptr<PopUpBase> popUp, int width, int height, std::function<void (int)> onAnswer)
+{
+    std::unique_ptr<juce::ModalComponentManager::Callback> callback;
+
+    if (onAnswer)
+        callback.reset (juce::ModalCallbackFunction::create ([onAnswer] (int answer)
+            { onAnswer (answer); }));
+
+    FullscreenAlert::show (alertWindow, this, std::move (popUp), width, height, std::move (callback));
+}
+
+void MainComponent::chooseFile (PersistentFileChooser::Kind kind, const juce::String& defaultName, std::function<void (const juce::File&)> onChosen)
+{
+    // The main component keeps two of the choosers: the project's and the moved video's.
+    jassert (kind == PersistentFileChooser::Kind::saveFile || kind == PersistentFileChooser::Kind::missingVideo);
+    auto& chooser = kind == PersistentFileChooser::Kind::missingVideo ? *missingVideoChooser : *saveChooser;
+
+    chooser.launch ([onChosen = std::move (onChosen)] (const juce::File& file, const juce::URL&)
+        { onChosen (file); },
+        defaultName);
+}
+
+bool MainComponent::isEditing() const
+{
+    return getShownPage() == playerPage.get();
+}
+
+bool MainComponent::hasVideo() const
+{
+    return !playerPage->videoPlayer->videoContainer->getCurrentVideoURL().isEmpty();
+}
+
+void MainComponent::stopPlayback()
+{
+    audioKernel->setPlaying (AudioKernel::Slot::score, false);
+    playerPage->videoPlayer->onStop();
+}
+
+Package* MainComponent::getFirstPackage()
+{
+    return assetManager->packages != nullptr && !assetManager->packages->empty() ? &assetManager->packages->front() : nullptr;
+}
+
+void MainComponent::showLoadedProject()
+{
+    playerPage->videoPlayer->setCurrentAudioTrack (assetManager->currentPackage);
+    playerPage->loadVideo (true, true);
+}
+
+void MainComponent::showNewProject()
+{
+    playerPage->videoPlayer->setCurrentAudioTrack (assetManager->currentPackage);
+    playerPage->loadVideo (false, true);
+}
 
 //==============================================================================
 // The editing commands act on the editing page.

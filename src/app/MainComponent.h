@@ -5,12 +5,14 @@
 #include "app/LoginPageDelegate.h"
 #include "app/MenuBar.h"
 #include "app/OnBoardingPageDelegate.h"
+#include "app/ProjectSessionHost.h"
 #include "editor/PlayerPageDelegate.h"
 #include "project/ProjectDataControllerDelegate.h"
 #include "services/AppProperties.h"
 #include "services/CredentialStore.h"
 #include "services/UserData.h"
 #include "ui/CustomLookAndFeel.h"
+#include "ui/FullscreenAlert.h"
 #include "ui/MenuBarLookAndFeel.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -28,6 +30,7 @@ class LoginPage;
 class OnBoardingPage;
 class PlayerPage;
 class ProjectDataController;
+class ProjectSession;
 class Server;
 struct PersistentFileChooser;
 
@@ -50,7 +53,8 @@ class MainComponent : public juce::AudioAppComponent,
                       public OnBoardingPageDelegate,
                       public LoginPageDelegate,
                       public MenuBar,
-                      public ProjectDataControllerDelegate
+                      public ProjectDataControllerDelegate,
+                      public ProjectSessionHost
 {
 public:
     MainComponent (Server& server, std::unique_ptr<CredentialStore> credentials);
@@ -65,7 +69,8 @@ public:
     void getNextAudioBlock (const juce::AudioSourceChannelInfo& bufferToFill) override;
 
     //==============================================================================
-    /** Opens the project once the editing page is shown; a later project replaces a pending one. */
+    /** Opens a project named from outside the program: once the editing page is shown (a later
+        project replaces a pending one), and after asking about unsaved changes. */
     void loadProject (juce::URL url);
 
     /** Tells callback, at once or after asking the user, whether the program may quit. */
@@ -82,7 +87,7 @@ public:
     AppProperties* getAppProperties() override;
 
     //==============================================================================
-    void saveProjectFile (juce::URL file) override;
+    bool saveProjectFile (juce::URL file) override;
     void loadProjectFile (juce::URL file) override;
     void askForSaveLocation (std::function<void (bool)> callback, bool makeCurrent) override;
     void undo() override;
@@ -105,6 +110,16 @@ public:
     void openVolume (int track) override;
     void playPauseMenuAction() override;
     void stop() override;
+
+    //==============================================================================
+    void presentPopUp (std::unique_ptr<PopUpBase> popUp, int width, int height, std::function<void (int)> onAnswer) override;
+    void chooseFile (PersistentFileChooser::Kind kind, const juce::String& defaultName, std::function<void (const juce::File&)> onChosen) override;
+    bool isEditing() const override;
+    bool hasVideo() const override;
+    void stopPlayback() override;
+    Package* getFirstPackage() override;
+    void showLoadedProject() override;
+    void showNewProject() override;
 
     //==============================================================================
     /** The page on show; the tests and the window read it. */
@@ -150,6 +165,9 @@ private:
     std::unique_ptr<AudioDeviceWatch> deviceWatch;
     std::unique_ptr<EditingCommands> editingCommands;
     FullScreenShortcut fullScreenShortcut{ *this };
+    std::unique_ptr<ProjectSession> projectSession;
+    /** The main component's dialog on show, if any; goes before the session its answers reach. */
+    std::unique_ptr<FullscreenAlert> alertWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };
