@@ -6,8 +6,9 @@ namespace
 {
 const juce::String recentKey ("recentProjects");
 const juce::String recentCountKey ("recentProjectsCount");
+} // namespace
 
-juce::PropertiesFile::Options settingsOptions()
+juce::PropertiesFile::Options AppProperties::getSettingsOptions()
 {
     juce::PropertiesFile::Options options;
     options.applicationName = "Melodrift";
@@ -23,15 +24,17 @@ juce::PropertiesFile::Options settingsOptions()
     return options;
 }
 
+namespace
+{
 juce::File settingsFile()
 {
-    const auto options = settingsOptions();
+    const auto options = AppProperties::getSettingsOptions();
     return DirManager::getInstance().getAppDataRootDirectory().getChildFile (options.applicationName + options.filenameSuffix);
 }
 } // namespace
 
 AppProperties::AppProperties()
-    : properties (std::make_unique<juce::PropertiesFile> (settingsFile(), settingsOptions()))
+    : properties (std::make_unique<juce::PropertiesFile> (settingsFile(), getSettingsOptions()))
 {
     properties->setValue ("appName", "Melodrift");
     properties->saveIfNeeded();

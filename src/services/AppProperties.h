@@ -28,6 +28,9 @@ public:
 
     static constexpr int maxRecentProjects = 10;
 
+    /** How the settings file is named and stored. */
+    static juce::PropertiesFile::Options getSettingsOptions();
+
     //==============================================================================
     std::unique_ptr<juce::PropertiesFile> properties;
 

@@ -2,22 +2,13 @@
 // xdotool as a user would, closed through the window manager's close request so that its own
 // quit path runs. Screenshots go to the gallery.
 
-#include "ApplicationRun.h"
-#include "GuiTestSupport.h"
-#include "PrivateDisplay.h"
-#include "ProgramUser.h"
-#include "ShownPage.h"
-#include "StandInServer.h"
+#include "EndToEndTest.h"
 
-#include "DemoUniverse.h"
 #include "app/LoginPageLayout.h"
 #include "app/OnBoardingPageLayout.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-#include <memory>
 #include <thread>
 
 using Page = ShownPage::Page;
@@ -25,9 +16,6 @@ using namespace std::chrono_literals;
 
 namespace
 {
-constexpr int screenWidth = 1280;
-constexpr int screenHeight = 800;
-
 /** Packages' files that a run may find on disk or fail to download. */
 const juce::String firstLoop = "101/A_drums_kick_1.wav";
 const juce::String fxSample = "FX_900/fx_crash.wav";
@@ -57,80 +45,9 @@ nlohmann::json withEmptyFxPacks (nlohmann::json catalogue, int count)
     return catalogue;
 }
 
-class ApplicationEndToEnd : public ::testing::Test
+class ApplicationEndToEnd : public EndToEndTest
 {
 protected:
-    void SetUp() override
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = juce::File (MELODRIFT_E2E_FOLDER).getChildFile (info->name());
-        folder.deleteRecursively();
-        universe = std::make_unique<DemoUniverse> (DemoUniverse::generate (folder.getChildFile ("universe"), {}));
-        display = std::make_unique<PrivateDisplay> (screenWidth, screenHeight);
-    }
-
-    void TearDown() override
-    {
-        // A failed test's run folder is kept for its output and data.
-        if (!HasFailure())
-            folder.deleteRecursively();
-    }
-
-    /** Serves the universe (with the catalogue changed by edit) to one account. */
-    void serve (bool superUser, const std::function<nlohmann::json (nlohmann::json)>& edit = {})
-    {
-        StandInServer::Options options;
-        options.serveUniverse (universe->getRoot().getFullPathName().toStdString());
-        options.maximumLifetime = 300s;
-
-        if (edit)
-            options.catalogue = edit (options.catalogue);
-
-        account = StandInServer::generateAccount();
-        account.isSuperUser = superUser;
-        options.accounts = { account };
-        server = std::make_unique<StandInServer> (options);
-    }
-
-    /** A fresh run folder against the server; launched separately. */
-    ApplicationRun& prepareRun (const juce::String& name = "run")
-    {
-        run = std::make_unique<ApplicationRun> (folder.getChildFile (name), juce::File (MELODRIFT_APP_EXECUTABLE), server->getBaseUrl());
-        return *run;
-    }
-
-    void launch (const std::vector<std::string>& arguments = {})
-    {
-        run->launch (*display, arguments);
-        user = std::make_unique<ProgramUser> (*display, run->getProcess());
-        ASSERT_TRUE (user->waitForPage (Page::login)) << "the login page did not appear; " << outputTail();
-    }
-
-    Page readPage() { return user->readPage(); }
-
-    void logIn() { ASSERT_TRUE (user->logIn (account.username, account.password)); }
-
-    void keepScreenshot (const juce::String& name)
-    {
-        GuiTestSupport::writePng (display->getSession().grabScreen(), name);
-    }
-
-    /** Closes the main window as a window manager would and expects the program to end cleanly. */
-    void closeAndExpectCleanExit()
-    {
-        ASSERT_TRUE (user->closeMainWindow());
-
-        const auto ending = run->getProcess().waitForExit (60s);
-        ASSERT_TRUE (ending.has_value()) << "the program did not end";
-        EXPECT_TRUE (ending->isCleanExit()) << ending->describe() << "; " << outputTail();
-        EXPECT_EQ (run->getCrashReport(), juce::String());
-    }
-
-    juce::String outputTail() const
-    {
-        return "output: " + run->getOutputFile().loadFileAsString().getLastCharacters (2000);
-    }
-
     /** Whether the onboarding page offers the new content: its "Update Now" button is drawn. */
     bool offersNewContent()
     {
@@ -160,14 +77,6 @@ protected:
         const auto list = juce::Rectangle<int> (400, 480).withCentre ({ screenWidth / 2, screenHeight / 2 });
         return { list.getX() + (400 - 216) / 2 + 116, list.getY() + 480 - 57, 100, 41 };
     }
-
-    juce::File folder;
-    std::unique_ptr<DemoUniverse> universe;
-    std::unique_ptr<PrivateDisplay> display;
-    StandInServer::Account account;
-    std::unique_ptr<StandInServer> server;
-    std::unique_ptr<ApplicationRun> run;
-    std::unique_ptr<ProgramUser> user;
 };
 } // namespace
 

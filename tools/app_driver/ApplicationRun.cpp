@@ -3,6 +3,8 @@
 #include "DemoUniverse.h"
 #include "PrivateDisplay.h"
 
+#include "services/AppProperties.h"
+
 #include <stdexcept>
 
 #include <unistd.h>
@@ -69,6 +71,14 @@ void ApplicationRun::placeAssets (const DemoUniverse& universe, const juce::Stri
 juce::File ApplicationRun::getDataRoot() const
 {
     return folder.getChildFile ("data").getChildFile ("Melodrift");
+}
+
+juce::String ApplicationRun::getLatestRecentProject() const
+{
+    auto options = AppProperties::getSettingsOptions();
+    options.doNotSave = true;
+    const juce::PropertiesFile settings (getDataRoot().getChildFile (options.applicationName + options.filenameSuffix), options);
+    return settings.getValue ("recentProjects1");
 }
 
 juce::String ApplicationRun::getCrashReport() const

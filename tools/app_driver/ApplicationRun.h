@@ -43,6 +43,10 @@ public:
     juce::File getAssetsFolder() const { return getDataRoot().getChildFile ("Assets"); }
     juce::File getOutputFile() const { return folder.getChildFile ("output.txt"); }
 
+    /** The address of the project the program last saved or opened, from its settings file;
+        empty when none. */
+    juce::String getLatestRecentProject() const;
+
     /** The log's text beyond its header line: a crash report, when there is one. */
     juce::String getCrashReport() const;
 
