@@ -3,8 +3,8 @@
 # demo Sound Universe and a short video, starts the loopback stand-in for the maker's server (it
 # writes the demo account and the deployment file) and starts Melodrift with a fresh data folder,
 # printing the demo account. With a display the program is left to the user; without one it runs
-# on a private virtual display and is driven through sign-in, synchronisation, video import and
-# composition, leaving a screenshot of each step.
+# on a private virtual display and is driven through sign-in, synchronisation, video import,
+# composition and saving the project, leaving a screenshot of each step.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -42,6 +42,6 @@ if [ -n "${DISPLAY:-}" ]; then
     XDG_DATA_HOME="$demo/data" "$demo/app/Melodrift"
 else
     "$build/tools/app_driver/melodrift-demo-drive" --app "$demo/app/Melodrift" --data "$demo/data" \
-        --account "$demo/account.json" --video "$demo/demo.mp4" --screenshots "$demo/screenshots"
+        --account "$demo/account.json" --video "$demo/demo.mp4" --project "$demo/demo.mdrz" --screenshots "$demo/screenshots"
     echo "Screenshots:   $demo/screenshots"
 fi

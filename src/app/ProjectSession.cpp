@@ -185,7 +185,8 @@ void ProjectSession::applyProject (const juce::URL& file, ProjectFile::Contents&
 
 void ProjectSession::offerVideoSearch (const juce::URL& file, const juce::URL& video, std::shared_ptr<const std::string> text)
 {
-    auto question = std::make_unique<AlertPopUp> (AlertPopUp::PopUpType::YesNoCancelBox, "Missing video file.", "We couldn't find the video : " + fileNameOf (video), "Retrieve video", "Cancel", juce::String());
+    // Two buttons answering as the first two of three would, without a blank third one.
+    auto question = std::make_unique<AlertPopUp> (AlertPopUp::PopUpType::OkCancelBox, "Missing video file.", "We couldn't find the video : " + fileNameOf (video), "Retrieve video", "Cancel", juce::String());
 
     host.presentPopUp (std::move (question), messageWidth, messageHeight, [this, file, text] (int answer)
         {

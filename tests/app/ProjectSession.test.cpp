@@ -3,6 +3,7 @@
 #include "project/ProjectDataController.h"
 #include "services/AppProperties.h"
 #include "services/DirManager.h"
+#include "ui/CustomLookAndFeel.h"
 
 #include "FakePackageLookup.h"
 #include "GuiTestSupport.h"
@@ -85,6 +86,13 @@ public:
         auto onAnswer = std::exchange (dialogs.back().onAnswer, nullptr);
         ASSERT_TRUE (onAnswer) << "answered twice";
         onAnswer (code);
+    }
+
+    /** Keeps a picture of the last dialog, at its size and in the application's look, in the gallery. */
+    void keepPicture (const juce::String& name)
+    {
+        CustomLookAndFeel look;
+        writePng (renderWith (*dialogs.back().popUp, look, dialogs.back().width, dialogs.back().height), name);
     }
 
     void choose (const juce::File& file)
@@ -239,6 +247,7 @@ TEST_F (ProjectSessionTest, AFailedWriteKeepsTheOldFileTheUnsavedStateAndTheRece
     EXPECT_EQ (host.lastDialogTexts(), juce::StringArray ({ "Couldn't save the file!", "Melodrift couldn't write inside.mdrz.\nYour changes are not saved yet.", "Ok" }));
     EXPECT_EQ (host.dialogs[0].width, 400);
     EXPECT_EQ (host.dialogs[0].height, 220);
+    host.keepPicture ("save_failure");
     EXPECT_EQ (target.loadFileAsString().toStdString(), oldText);
 
     // Save As to such a place: the caller hears false and the project keeps its file.
@@ -429,6 +438,7 @@ TEST_F (ProjectSessionTest, AFileThatIsNoProjectChangesNothingAndIsReportedUnles
             ASSERT_EQ (host.dialogs.size(), 1u);
             EXPECT_EQ (host.lastDialogTexts(), juce::StringArray ({ "Couldn't load the file!", "The file may be corrupted or doesn't exist anymore.", "Ok" }));
             EXPECT_FALSE (host.dialogs[0].onAnswer);
+            host.keepPicture ("load_failure");
         }
         else
         {
@@ -454,10 +464,11 @@ TEST_F (ProjectSessionTest, AMissingVideoIsLookedForAndItsNewPlaceWrittenIntoThe
 
     session->loadProject (url);
     ASSERT_EQ (host.dialogs.size(), 1u);
-    EXPECT_EQ (host.lastDialogTexts(), juce::StringArray ({ "Missing video file.", "We couldn't find the video : clip.mp4", "Retrieve video", "", "Cancel" }));
+    EXPECT_EQ (host.lastDialogTexts(), juce::StringArray ({ "Missing video file.", "We couldn't find the video : clip.mp4", "Retrieve video", "Cancel" }));
     EXPECT_EQ (host.dialogs[0].width, 400);
     EXPECT_EQ (host.dialogs[0].height, 220);
     EXPECT_EQ (state(), before);
+    host.keepPicture ("missing_video");
 
     // Cancel, or no file chosen: nothing happens.
     host.answer (0);

@@ -1,14 +1,12 @@
 // melodrift-demo-drive: runs the program on a private virtual display and drives it as a user
 // would, for the demo run on a machine without a display: sign-in, synchronisation, video import
-// and composition, a screenshot at each step, then the window's close request.
+// and composition, saving the project, a screenshot at each step, then the window's close request.
 //
-// usage: melodrift-demo-drive --app FILE --data DIR --account FILE --video FILE --screenshots DIR
+// usage: melodrift-demo-drive --app FILE --data DIR --account FILE --video FILE --project FILE --screenshots DIR
 
 #include "PrivateDisplay.h"
 #include "ProgramUser.h"
 #include "SpawnedProcess.h"
-
-#include "ui/ColorProperties.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,7 +27,7 @@ std::map<std::string, std::string> parse (int argc, char** argv)
     for (int i = 1; i + 1 < argc; i += 2)
         options[argv[i]] = argv[i + 1];
 
-    for (const auto* required : { "--app", "--data", "--account", "--video", "--screenshots" })
+    for (const auto* required : { "--app", "--data", "--account", "--video", "--project", "--screenshots" })
         if (options.count (required) == 0)
             throw std::runtime_error (std::string ("missing ") + required);
 
@@ -42,6 +40,7 @@ public:
     explicit Demo (const std::map<std::string, std::string>& options)
         : shots (juce::File (options.at ("--screenshots")))
         , video (options.at ("--video"))
+        , project (options.at ("--project"))
         , display (1280, 800)
         , program ({ { options.at ("--app") },
               { { "DISPLAY", display.getName() },
@@ -63,6 +62,7 @@ public:
         step ("signing in", user.logIn (username, password), {});
         step ("synchronising the library up to the editing page", user.waitForPage (ShownPage::Page::editing, 300s), "2-editing");
         importVideo();
+        saveProject();
         step ("closing the window", user.closeMainWindow(), {});
 
         const auto ending = program.waitForExit (60s);
@@ -72,37 +72,28 @@ public:
 private:
     void importVideo()
     {
-        display.key ("ctrl+i");
-
-        if (!user.waitForWindow ("Ouvrir un fichier", 10s))
-        {
-            std::cout << "The editing page of this build does not import videos yet: import and composition skipped." << std::endl;
-            return;
-        }
-
-        keep ("3-video-chooser");
-        display.type (video);
-        display.key ("Return");
-        step ("importing the video", user.waitForNoWindow ("Ouvrir un fichier"), {});
+        step ("importing the video", user.importVideo (video), {});
 
         // The video's sections appear on the timeline, in their colours, once the music is composed.
-        step ("composing the music", ProgramUser::waitFor ([&]
-                                         { user.readPage(); return showsSections (user.getScreen()); },
-                                         120s),
-            "4-composed");
+        step ("composing the music", user.waitForComposedMusic(), "3-composed");
     }
 
-    static bool showsSections (const juce::Image& screen)
+    /** Saves the project through the save dialog, as Ctrl+S asks for a file the first time. */
+    void saveProject()
     {
-        const auto timeline = screen.getBounds().removeFromBottom (screen.getHeight() / 4);
+        display.key ("ctrl+s");
+        step ("saving the project", user.chooseInFileDialog ("Save Melodrift file...", project.getFullPathName().toStdString()), {});
+        step ("reading the saved project back", ProgramUser::waitFor ([this]
+                                                    { return readsBack(); },
+                                                    10s),
+            {});
+        std::cout << "Project:       " << project.getFullPathName() << std::endl;
+    }
 
-        for (auto y = timeline.getY(); y < timeline.getBottom(); y += 2)
-            for (auto x = timeline.getX(); x < timeline.getRight(); x += 2)
-                for (const auto& colour : ColorProperties::sectionColors)
-                    if (screen.getPixelAt (x, y) == colour)
-                        return true;
-
-        return false;
+    bool readsBack() const
+    {
+        const auto document = nlohmann::json::parse (project.loadFileAsString().toStdString(), nullptr, false);
+        return document.is_object() && document.value ("videoUrl", std::string()) == juce::URL (juce::File (video)).toString (false).toStdString();
     }
 
     void step (const std::string& what, bool succeeded, const juce::String& screenshot)
@@ -129,6 +120,7 @@ private:
 
     juce::File shots;
     std::string video;
+    juce::File project;
     PrivateDisplay display;
     SpawnedProcess program;
     ProgramUser user;

@@ -71,7 +71,9 @@ bool PrivateDisplay::xdotool (const std::vector<std::string>& arguments) const
 
 bool PrivateDisplay::click (int x, int y) const
 {
-    return xdotool ({ "mousemove", "--sync", std::to_string (x), std::to_string (y), "click", "1" });
+    // The server takes the move before the click; waiting for the move (--sync) would wait for
+    // ever when the pointer is there already.
+    return xdotool ({ "mousemove", std::to_string (x), std::to_string (y), "click", "1" });
 }
 
 bool PrivateDisplay::type (const std::string& text) const

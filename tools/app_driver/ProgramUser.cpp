@@ -4,7 +4,11 @@
 #include "SpawnedProcess.h"
 
 #include "app/LoginPageLayout.h"
+#include "app/MainComponent.h"
+#include "editor/VideoAreaLayout.h"
+#include "ui/ColorProperties.h"
 
+#include <set>
 #include <thread>
 
 ProgramUser::ProgramUser (PrivateDisplay& displayToUse, SpawnedProcess& programToWatch)
@@ -56,6 +60,27 @@ bool ProgramUser::waitForNoWindow (const std::string& name, std::chrono::millise
         limit);
 }
 
+bool ProgramUser::waitForComposedMusic (std::chrono::milliseconds limit)
+{
+    // Without a video every section starts at 0 and only the last one shows.
+    const auto showsSections = [this]
+    {
+        readPage();
+        const auto timeline = screen.getBounds().removeFromBottom (screen.getHeight() / 4);
+        std::set<juce::uint32> seen;
+
+        for (auto y = timeline.getY(); y < timeline.getBottom(); y += 2)
+            for (auto x = timeline.getX(); x < timeline.getRight(); x += 2)
+                for (const auto& colour : ColorProperties::sectionColors)
+                    if (screen.getPixelAt (x, y) == colour)
+                        seen.insert (colour.getARGB());
+
+        return seen.size() > 1;
+    };
+
+    return waitFor (showsSections, limit);
+}
+
 bool ProgramUser::logIn (const std::string& username, const std::string& password)
 {
     const auto size = screen.isValid() ? screen.getBounds() : display.getSession().grabScreen().getBounds();
@@ -65,8 +90,46 @@ bool ProgramUser::logIn (const std::string& username, const std::string& passwor
     const auto email = field (LoginPageLayout::emailEditor);
     const auto secret = field (LoginPageLayout::passwordInput);
 
-    // Left of the password field's eye button.
-    return display.click (email.getCentreX(), email.getCentreY()) && display.type (username) && display.click (secret.getX() + 40, secret.getCentreY()) && display.type (password) && display.key ("Return");
+    // Left of the password field's eye button. What a field holds already (the e-mail of the
+    // last login) is replaced.
+    return display.click (email.getCentreX(), email.getCentreY()) && display.key ("ctrl+a") && display.type (username) && display.click (secret.getX() + 40, secret.getCentreY()) && display.key ("ctrl+a") && display.type (password) && display.key ("Return");
+}
+
+bool ProgramUser::chooseInFileDialog (const std::string& dialogName, const std::string& path)
+{
+    if (!waitForWindow (dialogName, std::chrono::seconds (10)))
+        return false;
+
+    // The dialog is 600 x 500 with its name box 63 pixels above its bottom edge. A path typed
+    // there makes the first Return open its folder and keep its name; the second confirms. A
+    // dialog that is not ready for input yet is given the path again.
+    const auto size = display.getSession().grabScreen().getBounds();
+
+    for (int attempt = 0; attempt < 5; ++attempt)
+    {
+        if (!(display.click (size.getCentreX(), size.getCentreY() + 250 - 63) && display.key ("ctrl+a") && display.type (path) && display.key ("Return") && display.key ("Return")))
+            return false;
+
+        // A window manager would give the main window the keyboard focus back.
+        if (waitForNoWindow (dialogName, std::chrono::seconds (2)))
+            return focusMainWindow();
+    }
+
+    return false;
+}
+
+bool ProgramUser::importVideo (const std::string& path)
+{
+    // The button is 40 pixels high, 16 from the selector's top and right edges.
+    const auto size = display.getSession().grabScreen().getBounds();
+    const auto selector = VideoAreaLayout::forSize (size.getWidth(), size.getHeight() - MainComponent::menuBarHeight).mediaSelector.translated (0, MainComponent::menuBarHeight);
+    return display.click (selector.getRight() - 40, selector.getY() + 36) && chooseInFileDialog (videoChooserName, path);
+}
+
+bool ProgramUser::focusMainWindow()
+{
+    const auto windows = display.getSession().findWindows (windowName);
+    return windows.size() == 1 && display.xdotool ({ "windowfocus", "--sync", std::to_string (windows.front()) });
 }
 
 bool ProgramUser::closeMainWindow()

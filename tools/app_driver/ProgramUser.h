@@ -32,8 +32,24 @@ public:
     bool waitForWindow (const std::string& name, std::chrono::milliseconds limit = std::chrono::seconds (60));
     bool waitForNoWindow (const std::string& name, std::chrono::milliseconds limit = std::chrono::seconds (60));
 
-    /** Clicks into the card's two fields, types into each, then presses Return. */
+    /** Waits until the editing page's timeline shows the sections laid out for a video, in their
+        colours: the music is composed. */
+    bool waitForComposedMusic (std::chrono::milliseconds limit = std::chrono::seconds (120));
+
+    /** Clicks into the card's two fields, types into each in place of what it held, then presses Return. */
     bool logIn (const std::string& username, const std::string& password);
+
+    /** Chooses the file in the file dialog open under the name (the framework's own, centred on
+        the screen): types its path into the name box and confirms; true once the dialog has gone
+        and the main window has the keys again. */
+    bool chooseInFileDialog (const std::string& dialogName, const std::string& path);
+
+    /** Opens the editing page's video chooser with the media selector's video button and
+        chooses the video in it. */
+    bool importVideo (const std::string& path);
+
+    /** Gives the main window the keyboard focus, as a window manager does when a dialog closes. */
+    bool focusMainWindow();
 
     /** Asks the program's main window to close, as a window manager does. */
     bool closeMainWindow();
@@ -41,8 +57,9 @@ public:
     /** Polls until the condition holds or the limit has passed; whether it holds. */
     static bool waitFor (const std::function<bool()>& condition, std::chrono::milliseconds limit);
 
-    /** The program's window title. */
+    /** The program's window title, and the video chooser's. */
     static constexpr const char* windowName = "Melodrift - v1.4";
+    static constexpr const char* videoChooserName = "Ouvrir un fichier";
 
 private:
     PrivateDisplay& display;
