@@ -69,6 +69,16 @@ protected:
         return saved;
     }
 
+    /** Launches with the project, edits it and asks the window to close: the question shows. */
+    void editAndClose (const std::string& project)
+    {
+        startEditing ({ project });
+        ASSERT_TRUE (user->waitForComposedMusic()) << outputTail();
+        editFirstSection();
+        ASSERT_TRUE (user->closeMainWindow());
+        expectDialog ("unsaved_changes_question");
+    }
+
     /** Changes the type of the section under the play head with the Up key, and waits until
         its new colour shows. */
     void editFirstSection()
@@ -143,14 +153,9 @@ TEST_F (ProjectFilesEndToEnd, AProjectOnTheCommandLineOpensAfterLoginAndQuitting
     const auto savedText = project.loadFileAsString();
     const auto path = project.getFullPathName().toStdString();
 
-    // Opened once the editing page shows: its video's sections are laid out.
-    startEditing ({ path });
-    ASSERT_TRUE (user->waitForComposedMusic()) << outputTail();
-    editFirstSection();
-
-    // Cancel keeps the program and the edits.
-    ASSERT_TRUE (user->closeMainWindow());
-    expectDialog ("unsaved_changes_question");
+    // Opened once the editing page shows (its video's sections are laid out); Cancel keeps the
+    // program and the edits.
+    editAndClose (path);
     click (cancelButton());
     ASSERT_TRUE (user->waitForNoWindow ("Alert"));
     EXPECT_TRUE (run->getProcess().isRunning());
@@ -170,11 +175,7 @@ TEST_F (ProjectFilesEndToEnd, AProjectOnTheCommandLineOpensAfterLoginAndQuitting
     EXPECT_EQ (project.loadFileAsString(), savedText);
 
     // Saving and quitting writes the edit into the file.
-    startEditing ({ path });
-    ASSERT_TRUE (user->waitForComposedMusic()) << outputTail();
-    editFirstSection();
-    ASSERT_TRUE (user->closeMainWindow());
-    expectDialog ("unsaved_changes_question");
+    editAndClose (path);
     click (saveButton());
     expectCleanExit();
     EXPECT_NE (firstSectionType (project), json::parse (savedText.toStdString())["sections"][0]["timeMarker"]["type"].dump());

@@ -5,7 +5,7 @@
 #include "services/DirManager.h"
 #include "ui/CustomLookAndFeel.h"
 
-#include "FakePackageLookup.h"
+#include "EditedController.h"
 #include "GuiTestSupport.h"
 #include "RecordingMenuBar.h"
 #include "TemporaryFolder.h"
@@ -122,8 +122,8 @@ public:
     ProjectSession* session = nullptr;
 };
 
-/** A session over an edited project (two history entries, a snapshot, unsaved changes, Beta
-    current) whose video is a small file in the test's folder. */
+/** A session over an edited project (see EditedController) whose video is a small file in the
+    test's folder. */
 class ProjectSessionTest : public GuiTest
 {
 protected:
@@ -137,13 +137,6 @@ protected:
 
         video.replaceWithText ("a video");
         controller.projectData.videoUrl = juce::URL (video);
-        controller.projectData.packageId = 8;
-        controller.pushHistory (HistoryEvent::NewProject);
-        controller.projectData.sections.list.pop_back();
-        controller.pushHistory (HistoryEvent::RemoveSection);
-        controller.takeSnapshot ("Before", juce::Colour (0xff00ff00));
-        assets.current = assets.beta();
-        assets.selections = 0;
     }
 
     ~ProjectSessionTest() override
@@ -157,7 +150,7 @@ protected:
     /** Everything a refused file must leave as it was. */
     std::string state()
     {
-        return ProjectFile::toJson (controller.projectData, controller.snapshots).dump() + "|" + std::to_string (controller.history.size()) + "|" + std::to_string (controller.needsSave) + "|" + std::to_string (assets.current->id) + "|" + menuBar->currentProjectUrl.toString (false).toStdString() + "|" + appProperties->recentProjects.joinIntoString (",").toStdString();
+        return edited.state() + "|" + menuBar->currentProjectUrl.toString (false).toStdString() + "|" + appProperties->recentProjects.joinIntoString (",").toStdString();
     }
 
     /** A project of package 7 with one snapshot, whose video is the given address. */
@@ -184,8 +177,9 @@ protected:
 
     TemporaryFolder folder;
     juce::File video = folder.getChildFile ("holiday.mp4");
-    FakePackageLookup assets;
-    ProjectDataController controller{ assets };
+    EditedController edited;
+    FakePackageLookup& assets = edited.assets;
+    ProjectDataController& controller = edited.controller;
     UserData user;
     FakeHost host;
     std::unique_ptr<AppProperties> appProperties;

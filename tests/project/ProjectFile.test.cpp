@@ -1,4 +1,4 @@
-#include "FakePackageLookup.h"
+#include "EditedController.h"
 #include "TemporaryFolder.h"
 #include "project/ProjectDataController.h"
 
@@ -10,38 +10,11 @@ using json = nlohmann::json;
 
 namespace
 {
-/** A controller with two history entries, a snapshot, unsaved changes and package 8 current. */
-struct EditedController
-{
-    EditedController()
-    {
-        controller.projectData.packageId = 8;
-        controller.pushHistory (HistoryEvent::NewProject);
-        controller.projectData.sections.list.pop_back();
-        controller.pushHistory (HistoryEvent::RemoveSection);
-        controller.takeSnapshot ("Before", juce::Colour (0xff00ff00));
-        assets.current = assets.beta();
-        assets.selections = 0;
-    }
-
-    /** Everything a failed read must leave as it was. */
-    std::string state()
-    {
-        return ProjectFile::toJson (controller.projectData, controller.snapshots).dump()
-             + "|" + std::to_string (controller.history.size()) + "|" + std::to_string (controller.historyIndex)
-             + "|" + std::to_string (controller.needsSave) + "|" + std::to_string (assets.current->id)
-             + "|" + std::to_string (assets.selections);
-    }
-
-    FakePackageLookup assets;
-    ProjectDataController controller { assets };
-};
-
 std::string validFileText (FakePackageLookup& assets)
 {
     ProjectData document;
     document.packageId = 7;
-    HistoryAction snapshot { ProjectData(), 1700000000000, "Draft", juce::Colour (0xffc644a3), HistoryEvent::ChangeSectionLength, true };
+    HistoryAction snapshot{ ProjectData(), 1700000000000, "Draft", juce::Colour (0xffc644a3), HistoryEvent::ChangeSectionLength, true };
     snapshot.projectData.packageId = 8;
     snapshot.projectData.score.events.push_back ({ {}, ScoreTime (1, 0), assets.sample (200), {}, 0.0f });
     return ProjectFile::toJson (document, { snapshot }).dump();
@@ -67,7 +40,7 @@ TEST (ProjectFile, writesCompactSortedTextWithSnapshotsNullWhenThereAreNone)
     std::vector<std::string> keys;
     for (const auto& item : parsed.items())
         keys.push_back (item.key());
-    EXPECT_EQ (keys, (std::vector<std::string> { "packageId", "score", "scoreTrackSettings", "sections", "snapshots", "sourceTrackSettings", "videoUrl" }));
+    EXPECT_EQ (keys, (std::vector<std::string>{ "packageId", "score", "scoreTrackSettings", "sections", "snapshots", "sourceTrackSettings", "videoUrl" }));
 }
 
 TEST (ProjectFile, coloursAreLowerCaseHexWithoutLeadingZerosAndReadLeniently)
@@ -118,22 +91,37 @@ TEST (ProjectFile, snapshotsRoundTripAndResolveInTheirOwnPackageWithoutSelecting
 
 TEST (ProjectFile, aDamagedFileLeavesTheOpenProjectHistorySnapshotsAndPackageAsTheyWere)
 {
-    const auto validSnapshot = [] (json& d) { return &d["snapshots"][0]; };
+    const auto validSnapshot = [] (json& d)
+    { return &d["snapshots"][0]; };
     const std::pair<const char*, std::function<std::string (std::string)>> cases[] = {
-        { "empty", [] (std::string) { return std::string(); } },
-        { "truncated", [] (std::string t) { return t.substr (0, t.size() / 2); } },
-        { "not JSON", [] (std::string) { return std::string ("Melodrift"); } },
-        { "a list", [] (std::string) { return std::string ("[]"); } },
-        { "null", [] (std::string) { return std::string ("null"); } },
-        { "invalid UTF-8", [] (std::string t) { return t.replace (t.find ("Draft"), 1, "\xff"); } },
-        { "a number too large for a double", [] (std::string t) { return t.replace (t.find ("1700000000000"), 13, "1e400"); } },
-        { "nested too deeply", [] (std::string) { return nested (100000); } },
-        { "snapshots not a list", [] (std::string t) { auto d = json::parse (t); d["snapshots"] = "x"; return d.dump(); } },
-        { "a snapshot without its document", [&] (std::string t) { auto d = json::parse (t); validSnapshot (d)->erase ("projectData"); return d.dump(); } },
-        { "a snapshot with a damaged document", [&] (std::string t) { auto d = json::parse (t); (*validSnapshot (d))["projectData"]["score"]["parts"] = json::array ({ 1, 2, 3, 4, 5, 6, 7 }); return d.dump(); } },
-        { "a snapshot with a remote video", [&] (std::string t) { auto d = json::parse (t); (*validSnapshot (d))["projectData"]["videoUrl"] = "https://127.0.0.1/a.mp4"; return d.dump(); } },
-        { "a snapshot name that is a number", [&] (std::string t) { auto d = json::parse (t); (*validSnapshot (d))["snapshotName"] = 1; return d.dump(); } },
-        { "a time beyond the 64-bit range", [&] (std::string t) { auto d = json::parse (t); (*validSnapshot (d))["timestamp"] = 1e300; return d.dump(); } },
+        { "empty", [] (std::string)
+            { return std::string(); } },
+        { "truncated", [] (std::string t)
+            { return t.substr (0, t.size() / 2); } },
+        { "not JSON", [] (std::string)
+            { return std::string ("Melodrift"); } },
+        { "a list", [] (std::string)
+            { return std::string ("[]"); } },
+        { "null", [] (std::string)
+            { return std::string ("null"); } },
+        { "invalid UTF-8", [] (std::string t)
+            { return t.replace (t.find ("Draft"), 1, "\xff"); } },
+        { "a number too large for a double", [] (std::string t)
+            { return t.replace (t.find ("1700000000000"), 13, "1e400"); } },
+        { "nested too deeply", [] (std::string)
+            { return nested (100000); } },
+        { "snapshots not a list", [] (std::string t)
+            { auto d = json::parse (t); d["snapshots"] = "x"; return d.dump(); } },
+        { "a snapshot without its document", [&] (std::string t)
+            { auto d = json::parse (t); validSnapshot (d)->erase ("projectData"); return d.dump(); } },
+        { "a snapshot with a damaged document", [&] (std::string t)
+            { auto d = json::parse (t); (*validSnapshot (d))["projectData"]["score"]["parts"] = json::array ({ 1, 2, 3, 4, 5, 6, 7 }); return d.dump(); } },
+        { "a snapshot with a remote video", [&] (std::string t)
+            { auto d = json::parse (t); (*validSnapshot (d))["projectData"]["videoUrl"] = "https://127.0.0.1/a.mp4"; return d.dump(); } },
+        { "a snapshot name that is a number", [&] (std::string t)
+            { auto d = json::parse (t); (*validSnapshot (d))["snapshotName"] = 1; return d.dump(); } },
+        { "a time beyond the 64-bit range", [&] (std::string t)
+            { auto d = json::parse (t); (*validSnapshot (d))["timestamp"] = 1e300; return d.dump(); } },
         { "too many sections", [] (std::string t)
             {
                 auto d = json::parse (t);
