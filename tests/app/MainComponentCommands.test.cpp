@@ -4,6 +4,8 @@
 #include "editor/PlayerPage.h"
 #include "engine/AudioKernel.h"
 #include "project/ProjectDataController.h"
+#include "project/ProjectFile.h"
+#include "ui/FullscreenAlert.h"
 
 using namespace GuiTestSupport;
 
@@ -39,6 +41,20 @@ protected:
         const auto used = window.getPeer()->handleKeyPress (key);
         flushMessages();
         return used;
+    }
+
+    /** The labels of the dialogs on show over the main component. */
+    static juce::StringArray shownDialogLabels()
+    {
+        juce::StringArray labels;
+
+        for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+            if (auto* alert = dynamic_cast<FullscreenAlert*> (juce::TopLevelWindow::getTopLevelWindow (i)); alert != nullptr && alert->isVisible())
+                for (auto* child : alert->getPopUp()->getChildren())
+                    if (auto* label = dynamic_cast<juce::Label*> (child))
+                        labels.add (label->getText());
+
+        return labels;
     }
 
     PlayerPage& page() { return main->getPlayerPage(); }
@@ -142,4 +158,28 @@ TEST_F (MainComponentCommandsTest, TheExportCommandsAskForTheDestinationOnlyWhen
     flushMessages();
     EXPECT_NE (video.chooser, nullptr);
     video.chooser.reset();
+}
+
+TEST_F (MainComponentCommandsTest, AProjectNamedBeforeTheEditingPageShowsWaitsForItAndTheLastOneNamedOpens)
+{
+    // Each project names a video that is not there, so that opening it asks for the video by name.
+    const auto projectFor = [this] (const juce::String& name)
+    {
+        ProjectData document;
+        document.videoUrl = juce::URL (root.getChildFile (name + ".mp4"));
+        const auto file = root.getChildFile (name + ".mdrz");
+        EXPECT_TRUE (ProjectFile::save (file, document, {}).wasOk());
+        return juce::URL (file);
+    };
+
+    main->loadProject (projectFor ("first"));
+    main->loadProject (projectFor ("second"));
+    flushMessages();
+    EXPECT_TRUE (shownDialogLabels().isEmpty());
+
+    showEditingPage();
+
+    ASSERT_TRUE (runUntil ([]
+        { return !shownDialogLabels().isEmpty(); }));
+    EXPECT_EQ (shownDialogLabels(), juce::StringArray ({ "Missing video file.", "We couldn't find the video : second.mp4" }));
 }
