@@ -95,13 +95,15 @@ TEST_F (ApplicationEndToEnd, SignsInSynchronisesAndReachesTheEditingPage)
     EXPECT_TRUE (run->getAssetsFolder().getChildFile (firstLoop).existsAsFile());
     keepScreenshot ("editing");
 
-    // A second launch hands its command line over and ends; the first keeps running.
+    // A second launch hands its command line over and ends; the first keeps running and says
+    // that the project named is not there.
     const auto second = run->start (*display, { "project.mdrz" });
     const auto secondEnding = second->waitForExit (30s);
     ASSERT_TRUE (secondEnding.has_value());
     EXPECT_TRUE (secondEnding->isCleanExit()) << secondEnding->describe();
     EXPECT_TRUE (run->getProcess().isRunning());
     EXPECT_EQ (display->getSession().findWindows (ProgramUser::windowName).size(), 1u);
+    EXPECT_TRUE (waitForDialog (400, 220)) << outputTail();
 
     closeAndExpectCleanExit();
 }

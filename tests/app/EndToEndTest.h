@@ -8,6 +8,7 @@
 #include "StandInServer.h"
 
 #include "DemoUniverse.h"
+#include "ui/ColorProperties.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,22 @@ protected:
         ASSERT_TRUE (ending.has_value()) << "the program did not end";
         EXPECT_TRUE (ending->isCleanExit()) << ending->describe() << "; " << outputTail();
         EXPECT_EQ (run->getCrashReport(), juce::String());
+    }
+
+    /** Waits for the program's modal dialog of width x height, centred on the screen, until its
+        card is drawn (its rim shows at its top edge): the program is idle again. */
+    bool waitForDialog (int width, int height)
+    {
+        using namespace std::chrono_literals;
+        const auto card = dialogCard (width, height);
+        return user->waitForWindow ("Alert", 10s) && ProgramUser::waitFor ([&]
+                                                         { readPage(); return user->getScreen().getPixelAt (card.getCentreX(), card.getY()) == ColorProperties::deepBlue500; },
+                                                         10s);
+    }
+
+    static juce::Rectangle<int> dialogCard (int width, int height)
+    {
+        return juce::Rectangle<int> (width, height).withCentre ({ screenWidth / 2, screenHeight / 2 });
     }
 
     juce::String outputTail() const

@@ -6,7 +6,6 @@
 #include "FfmpegTool.h"
 #include "project/PackageLookup.h"
 #include "project/ProjectFile.h"
-#include "ui/ColorProperties.h"
 
 #include <gtest/gtest.h>
 
@@ -95,22 +94,12 @@ protected:
     /** Waits for the modal dialog and keeps a picture of it. */
     void expectDialog (const juce::String& screenshot)
     {
-        ASSERT_TRUE (user->waitForWindow ("Alert")) << outputTail();
-
-        // Drawn once the card's border shows at its top edge.
-        const auto card = dialogCard (screenshot.contains ("missing") ? 400 : 420, screenshot.contains ("missing") ? 220 : 254);
-        ASSERT_TRUE (ProgramUser::waitFor ([&]
-            { readPage(); return user->getScreen().getPixelAt (card.getCentreX(), card.getY()) == ColorProperties::deepBlue500; },
-            10s));
+        const auto missingVideo = screenshot.contains ("missing");
+        ASSERT_TRUE (waitForDialog (missingVideo ? 400 : 420, missingVideo ? 220 : 254)) << outputTail();
         keepScreenshot (screenshot);
     }
 
     void click (juce::Point<int> point) { ASSERT_TRUE (display->click (point.x, point.y)); }
-
-    static juce::Rectangle<int> dialogCard (int width, int height)
-    {
-        return juce::Rectangle<int> (width, height).withCentre ({ screenWidth / 2, screenHeight / 2 });
-    }
 
     /** The unsaved-changes question's buttons on its 420 x 254 card: save (96, 104, 227, 40),
         discard 54 pixels below it, Cancel (176, 210, 68, 20). */

@@ -50,13 +50,33 @@ PrivateDisplay::PrivateDisplay (int width, int height)
     session = std::make_unique<X11Session> (name);
     session->internWindowManagerAtoms();
     compositor = std::make_unique<SpawnedProcess> (SpawnedProcess::Options{ { "xcompmgr" }, { { "DISPLAY", name } }, "/dev/null" });
+    wakerSession = std::make_unique<X11Session> (name);
+    waker = std::thread ([this]
+        { wakeWindowsUntilEnded(); });
 }
 
 PrivateDisplay::~PrivateDisplay()
 {
+    {
+        const std::lock_guard<std::mutex> hold (wakerLock);
+        ended = true;
+    }
+
+    wakerEnding.notify_one();
+    waker.join();
+    wakerSession.reset();
     session.reset();
     compositor.reset();
     server.reset();
+}
+
+void PrivateDisplay::wakeWindowsUntilEnded()
+{
+    std::unique_lock<std::mutex> hold (wakerLock);
+
+    while (!wakerEnding.wait_for (hold, std::chrono::milliseconds (100), [this]
+        { return ended; }))
+        wakerSession->wakeWindows();
 }
 
 bool PrivateDisplay::xdotool (const std::vector<std::string>& arguments) const

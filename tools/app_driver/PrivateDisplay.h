@@ -3,8 +3,11 @@
 #include "SpawnedProcess.h"
 #include "X11Session.h"
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 /**
@@ -12,7 +15,13 @@
     compositing manager, so that translucent windows show as on a desktop; a program on it
     shares the screen and the keyboard with nobody. Ends both with the object.
 
-    Input goes through xdotool, as a user's would. Thread: one thread at a time.
+    Input goes through xdotool, as a user's would. The framework's event loop waits for its X
+    connection to have something to read, so an event that it took in with the reply to one of
+    its own requests waits for the next event: a desktop brings one soon (the pointer moves, a
+    clock ticks), a virtual display may never. A thread of the display's own therefore wakes
+    the windows on it ten times a second.
+
+    Thread: one thread at a time.
 */
 class PrivateDisplay
 {
@@ -41,8 +50,17 @@ public:
     bool key (const std::string& keys) const;
 
 private:
+    void wakeWindowsUntilEnded();
+
     std::unique_ptr<SpawnedProcess> server;
     std::unique_ptr<SpawnedProcess> compositor;
     std::string name;
     std::unique_ptr<X11Session> session;
+
+    /** The waker's own connection: the session belongs to the driving thread. */
+    std::unique_ptr<X11Session> wakerSession;
+    std::mutex wakerLock;
+    std::condition_variable wakerEnding;
+    bool ended = false;
+    std::thread waker;
 };

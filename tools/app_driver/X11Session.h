@@ -37,6 +37,10 @@ public:
     /** The smallest size the window asks the window manager to allow (0 x 0 when it sets none). */
     juce::Point<int> getMinimumSize (unsigned long window) const;
 
+    /** Sends every mapped top-level window a message that no program acts on: its owner's
+        event loop wakes and handles whatever it has read already. */
+    void wakeWindows();
+
     /** Sends the window-manager request to close the window (WM_DELETE_WINDOW). */
     bool requestClose (unsigned long window);
 
