@@ -87,7 +87,12 @@ TEST_F (ApplicationEndToEnd, SignsInSynchronisesAndReachesTheEditingPage)
     launch();
     const auto windows = display->getSession().findWindows (ProgramUser::windowName);
     ASSERT_EQ (windows.size(), 1u);
-    EXPECT_EQ (display->getSession().getMinimumSize (windows.front()), juce::Point<int> (800, 600));
+    // The framework's first move of the window writes its size hints without the smallest size;
+    // handling the move's configure event writes them again.
+    EXPECT_TRUE (ProgramUser::waitFor ([&]
+        { return display->getSession().getMinimumSize (windows.front()) == juce::Point<int> (800, 600); },
+        10s))
+        << "smallest size " << display->getSession().getMinimumSize (windows.front()).toString();
     keepScreenshot ("login");
 
     logIn();

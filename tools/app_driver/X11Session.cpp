@@ -128,21 +128,15 @@ juce::Point<int> X11Session::getMinimumSize (unsigned long window) const
     return { hints.min_width, hints.min_height };
 }
 
-void X11Session::wakeWindows()
+void X11Session::wake (unsigned long window)
 {
     auto* d = asDisplay (display);
-    const auto wake = XInternAtom (d, "MELODRIFT_DRIVER_WAKE", False);
-
-    for (const auto window : getMappedTopLevelWindows())
-    {
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = wake;
-        event.xclient.format = 32;
-        XSendEvent (d, window, False, NoEventMask, &event);
-    }
-
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom (d, "MELODRIFT_DRIVER_WAKE", False);
+    event.xclient.format = 32;
+    XSendEvent (d, window, False, NoEventMask, &event);
     XFlush (d);
 }
 

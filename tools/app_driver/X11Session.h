@@ -37,9 +37,12 @@ public:
     /** The smallest size the window asks the window manager to allow (0 x 0 when it sets none). */
     juce::Point<int> getMinimumSize (unsigned long window) const;
 
-    /** Sends every mapped top-level window a message that no program acts on: its owner's
-        event loop wakes and handles whatever it has read already. */
-    void wakeWindows();
+    /** The mapped top-level windows, in stacking order. */
+    std::vector<unsigned long> getMappedTopLevelWindows() const;
+
+    /** Sends the window a message that no program acts on: its owner's event loop wakes and
+        handles whatever it has read already. */
+    void wake (unsigned long window);
 
     /** Sends the window-manager request to close the window (WM_DELETE_WINDOW). */
     bool requestClose (unsigned long window);
@@ -48,7 +51,6 @@ public:
     juce::Image grabScreen() const;
 
 private:
-    std::vector<unsigned long> getMappedTopLevelWindows() const;
     std::string getWindowName (unsigned long window) const;
 
     void* display = nullptr;
