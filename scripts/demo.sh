@@ -4,7 +4,8 @@
 # writes the demo account and the deployment file) and starts Melodrift with a fresh data folder,
 # printing the demo account. With a display the program is left to the user; without one it runs
 # on a private virtual display and is driven through sign-in, synchronisation, video import,
-# composition and saving the project, leaving a screenshot of each step.
+# composition, saving the project and exporting the music and the video, leaving a screenshot of
+# each step.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -59,8 +59,7 @@ void MediaSelector::paint (juce::Graphics& g)
     g.setColour (ColorProperties::elementColor);
     g.fillRoundedRectangle (1.0f, 1.0f, juce::jmax (0.0f, width - 2.0f), juce::jmax (0.0f, height - 2.0f), 8.0f);
 
-    // The button repaints only when the name changed.
-    videoButton->setButtonText (getVideoName());
+    showVideoName();
 }
 
 void MediaSelector::resized()
@@ -74,6 +73,11 @@ void MediaSelector::resized()
     videoButton->setBounds (width - right - 16, 16, right, 40);
     soundUniverseLabel->setBounds (16, 72, left, 40);
     soundUniverseButton->setBounds (width - right - 16, 72, right, 40);
+}
+
+void MediaSelector::showVideoName()
+{
+    videoButton->setButtonText (getVideoName());
 }
 
 juce::String MediaSelector::getVideoName() const

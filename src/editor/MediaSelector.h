@@ -29,6 +29,9 @@ public:
     /** The last part of the project's video address, unescaped; "[video_file]" without one. */
     juce::String getVideoName() const;
 
+    /** The video button takes the project's video name (the button repaints only when it changed). */
+    void showVideoName();
+
     //==============================================================================
     ProjectDataController* projectDataController;
     MediaSelectorDelegate* delegate;

@@ -194,6 +194,9 @@ void VideoPlayerComponent::setVideoDuration (double seconds)
 
 void VideoPlayerComponent::updateVideoVisibility()
 {
+    // Nothing else repaints the selector when the video changes.
+    mediaSelector->showVideoName();
+
     const auto hasVideo = !videoContainer->getCurrentVideoURL().isEmpty();
     videoContainer->setVisible (hasVideo);
     videoPlaceholder->setAlpha (hasVideo ? 0.0f : 1.0f);

@@ -8,7 +8,6 @@
 #include "StandInServer.h"
 
 #include "DemoUniverse.h"
-#include "ui/ColorProperties.h"
 
 #include <gtest/gtest.h>
 
@@ -99,15 +98,8 @@ protected:
     }
 
     /** Waits for the program's modal dialog of width x height, centred on the screen, until its
-        card is drawn (its rim shows at its top edge): the program is idle again. */
-    bool waitForDialog (int width, int height)
-    {
-        using namespace std::chrono_literals;
-        const auto card = dialogCard (width, height);
-        return user->waitForWindow ("Alert", 10s) && ProgramUser::waitFor ([&]
-                                                         { readPage(); return user->getScreen().getPixelAt (card.getCentreX(), card.getY()) == ColorProperties::deepBlue500; },
-                                                         10s);
-    }
+        card is drawn: the program is idle again. */
+    bool waitForDialog (int width, int height) { return user->waitForDialog (width, height); }
 
     static juce::Rectangle<int> dialogCard (int width, int height)
     {

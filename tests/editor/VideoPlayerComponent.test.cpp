@@ -289,3 +289,14 @@ TEST_F (VideoPlayerComponentTest, TheProgressBarStaysUntilTheLastOfTwoOverlappin
     EXPECT_EQ (area.exportProgress.load(), 0.0) << "an extra end is not counted against the next export";
     EXPECT_TRUE (area.progressBar->isVisible());
 }
+
+TEST_F (VideoPlayerComponentTest, TheMediaSelectorNamesTheVideoAsItIsLoadedOrClosedWithoutWaitingForAPaint)
+{
+    project.controller.setVideoUrl (juce::URL (juce::File ("/videos/Beach Day.mp4")));
+    area.loadVideo (project.controller.projectData.videoUrl, [] {});
+    EXPECT_EQ (area.mediaSelector->videoButton->getButtonText(), "Beach Day.mp4");
+
+    project.controller.setVideoUrl ({});
+    area.loadVideo ({}, [] {});
+    EXPECT_EQ (area.mediaSelector->videoButton->getButtonText(), "[video_file]");
+}

@@ -1,6 +1,7 @@
 // melodrift-demo-drive: runs the program on a private virtual display and drives it as a user
 // would, for the demo run on a machine without a display: sign-in, synchronisation, video import
-// and composition, saving the project, a screenshot at each step, then the window's close request.
+// and composition, saving the project, exporting the music as WAV and the video with it, a
+// screenshot at each step, then the window's close request.
 //
 // usage: melodrift-demo-drive --app FILE --data DIR --account FILE --video FILE --project FILE --screenshots DIR
 
@@ -63,6 +64,8 @@ public:
         step ("synchronising the library up to the editing page", user.waitForPage (ShownPage::Page::editing, 300s), "2-editing");
         importVideo();
         saveProject();
+        exportMusic ("Export audio", "a", ".wav", "4-audio-exported");
+        exportMusic ("Export video", "v", ".mp4", "5-video-exported");
         step ("closing the window", user.closeMainWindow(), {});
 
         const auto ending = program.waitForExit (60s);
@@ -88,6 +91,29 @@ private:
                                                     10s),
             {});
         std::cout << "Project:       " << project.getFullPathName() << std::endl;
+    }
+
+    /** Opens the export dialog with the Export button, picks its row by key, names the file in the chooser, and
+        waits for the exported file and the program's message, which it answers. */
+    void exportMusic (const std::string& chooserName, const std::string& rowKey, const juce::String& extension, const juce::String& screenshot)
+    {
+        // Named apart from the imported video, which an export may not replace.
+        const auto file = project.getSiblingFile (project.getFileNameWithoutExtension() + " with music" + extension);
+        const auto what = "exporting " + file.getFileName().toStdString();
+        step (what, user.openExportDialog() && display.key (rowKey) && user.chooseInFileDialog (chooserName, file.getFullPathName().toStdString()), {});
+        step ("writing " + file.getFileName().toStdString(), ProgramUser::waitFor ([&]
+                                                                 { return file.existsAsFile() && user.waitForDialog (400, 220, 1s); },
+                                                                 120s),
+            screenshot);
+        step ("answering the message", answerMessage(), {});
+        std::cout << "Exported:      " << file.getFullPathName() << std::endl;
+    }
+
+    /** Clicks the one button of the program's 400 x 220 message card: 41 pixels high, 55 above its bottom edge. */
+    bool answerMessage()
+    {
+        const auto card = user.dialogCard (400, 220);
+        return display.click (card.getCentreX(), card.getBottom() - 55 + 20) && user.waitForNoWindow (ProgramUser::dialogWindowName, 10s) && user.focusMainWindow();
     }
 
     bool readsBack() const

@@ -132,6 +132,31 @@ bool ProgramUser::focusMainWindow()
     return windows.size() == 1 && display.xdotool ({ "windowfocus", "--sync", std::to_string (windows.front()) });
 }
 
+bool ProgramUser::openExportDialog()
+{
+    auto& session = display.getSession();
+    const auto before = session.getMappedTopLevelWindows().size();
+    const auto size = session.grabScreen().getBounds();
+    const auto button = VideoAreaLayout::forSize (size.getWidth(), size.getHeight() - MainComponent::menuBarHeight).exportButton.translated (0, MainComponent::menuBarHeight);
+
+    return display.click (button.getCentreX(), button.getCentreY()) && waitFor ([&]
+                                                                           { return session.getMappedTopLevelWindows().size() > before; },
+                                                                           std::chrono::seconds (10));
+}
+
+bool ProgramUser::waitForDialog (int width, int height, std::chrono::milliseconds limit)
+{
+    const auto card = dialogCard (width, height);
+    return waitForWindow (dialogWindowName, limit) && waitFor ([&]
+                                                          { readPage(); return screen.getPixelAt (card.getCentreX(), card.getY()) == ColorProperties::deepBlue500; },
+                                                          limit);
+}
+
+juce::Rectangle<int> ProgramUser::dialogCard (int width, int height) const
+{
+    return juce::Rectangle<int> (width, height).withCentre (display.getSession().grabScreen().getBounds().getCentre());
+}
+
 bool ProgramUser::closeMainWindow()
 {
     const auto windows = display.getSession().findWindows (windowName);

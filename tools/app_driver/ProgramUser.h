@@ -51,6 +51,16 @@ public:
     /** Gives the main window the keyboard focus, as a window manager does when a dialog closes. */
     bool focusMainWindow();
 
+    /** Clicks the editing page's Export button and waits for the export dialog's window. */
+    bool openExportDialog();
+
+    /** Waits for the program's dialog window and for its card of the size, centred on the
+        screen, to be drawn. */
+    bool waitForDialog (int width, int height, std::chrono::milliseconds limit = std::chrono::seconds (10));
+
+    /** Where a dialog card of the size shows: centred on the screen. */
+    juce::Rectangle<int> dialogCard (int width, int height) const;
+
     /** Asks the program's main window to close, as a window manager does. */
     bool closeMainWindow();
 
@@ -60,6 +70,8 @@ public:
     /** The program's window title, and the video chooser's. */
     static constexpr const char* windowName = "Melodrift - v1.4";
     static constexpr const char* videoChooserName = "Ouvrir un fichier";
+    /** The name of the window the program shows its dialogs in. */
+    static constexpr const char* dialogWindowName = "Alert";
 
 private:
     PrivateDisplay& display;
