@@ -1,8 +1,10 @@
 #include "editor/VideoExporter.h"
 
+#include "editor/EncodedPacketQueue.h"
 #include "editor/MediaInput.h"
 
 #include <algorithm>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -90,7 +92,15 @@ bool isEndOrAgain (int status)
     return status == AVERROR (EAGAIN) || status == AVERROR_EOF;
 }
 
-/** One export: every piece of working state lives here and is freed when it goes. */
+// About 5 s of AAC: the encoder runs ahead of the picture copy, never far.
+constexpr size_t queuedAudioPackets = 256;
+
+/** One export: every piece of working state lives here and is freed when it goes.
+
+    The sound is decoded, resampled and encoded on a thread of its own while the calling
+    thread copies the picture; the two meet in audioPackets. The audio thread alone touches
+    the audio input, the coders, the resampler, the FIFO, the frames and audioPacket; the
+    calling thread alone touches the video input, the output and the progress. */
 class Export
 {
 public:
@@ -103,12 +113,16 @@ public:
     {
     }
 
-    ~Export() { av_channel_layout_uninit (&inputLayout); }
+    ~Export()
+    {
+        stopAudioThread();
+        av_channel_layout_uninit (&inputLayout);
+    }
 
     Error run()
     {
-        for (auto step : { &Export::openInputs, &Export::createOutput, &Export::openAudioCoders, &Export::writeHeader, &Export::prepareConversion, &Export::copyAndEncode, &Export::finish })
-            if (auto error = (this->*step)(); ! error.empty())
+        for (auto step : { &Export::openInputs, &Export::createOutput, &Export::openAudioCoders, &Export::writeHeader, &Export::prepareConversion, &Export::copyAndEncode, &Export::closeOutput })
+            if (auto error = (this->*step)(); !error.empty())
                 return error;
 
         return {};
@@ -123,7 +137,8 @@ private:
         av_log_set_level (AV_LOG_ERROR);
 
         packet.reset (av_packet_alloc());
-        if (packet == nullptr)
+        audioPacket.reset (av_packet_alloc());
+        if (packet == nullptr || audioPacket == nullptr)
             return "Could not allocate packet";
 
         videoInput = MediaInput::open (juce::File (juce::String::fromUTF8 (videoPath)), MediaInput::Kind::video).context;
@@ -170,7 +185,7 @@ private:
 
         outVideo->codecpar->codec_tag = keptCodecTag (*output->oformat, *videoStream->codecpar);
         outVideo->time_base = videoStream->time_base;
-        if (! copySideData (*videoStream, *outVideo))
+        if (!copySideData (*videoStream, *outVideo))
             return "Failed to copy video codec parameters";
 
         return {};
@@ -289,27 +304,46 @@ private:
     }
 
     //==============================================================================
-    /** Reads from whichever input lies behind in time, so the interleaving writer holds few
-        packets and the two streams alternate closely in the file. */
+    /** Writes from whichever stream lies behind in time, so the interleaving writer holds few
+        packets and the two streams alternate closely in the file. The audio thread is joined
+        before this returns, whatever the outcome. */
     Error copyAndEncode()
     {
-        while (! videoEnded || ! audioEnded)
+        audioTimeBase = encoder->time_base;
+        audioThread = std::thread ([this]
+            { audioPackets.finish (encodeAudio()); });
+
+        auto error = interleave();
+        stopAudioThread();
+        return error;
+    }
+
+    Error interleave()
+    {
+        while (!videoEnded || !audioWritten)
         {
             if (cancelled != nullptr && cancelled->load())
                 return "Export cancelled";
 
-            const auto video = ! videoEnded && (audioEnded || videoSeconds <= audioSeconds);
-            if (auto error = video ? copyVideoPacket() : decodeAudioPacket(); ! error.empty())
+            const auto video = !videoEnded && (audioWritten || videoSeconds <= audioSeconds);
+            if (auto error = video ? copyVideoPacket() : writeAudioPacket(); !error.empty())
                 return error;
         }
         return {};
     }
 
+    void stopAudioThread()
+    {
+        audioPackets.abandon();
+        if (audioThread.joinable())
+            audioThread.join();
+    }
+
     /** Reads the input's next packet: true when it belongs to the stream (any other is
         dropped). At the end, or on a failure (then named in error), the input has ended. */
-    bool readPacketOf (AVFormatContext& input, const AVStream& stream, bool& ended, Error& error, const char* failureText)
+    static bool readPacketOf (AVFormatContext& input, AVPacket& into, const AVStream& stream, bool& ended, Error& error, const char* failureText)
     {
-        const auto status = av_read_frame (&input, packet.get());
+        const auto status = av_read_frame (&input, &into);
         if (status < 0)
         {
             ended = true;
@@ -318,17 +352,17 @@ private:
             return false;
         }
 
-        if (packet->stream_index == stream.index)
+        if (into.stream_index == stream.index)
             return true;
 
-        av_packet_unref (packet.get());
+        av_packet_unref (&into);
         return false;
     }
 
     Error copyVideoPacket()
     {
         Error error;
-        if (! readPacketOf (*videoInput, *videoStream, videoEnded, error, "Error reading video input"))
+        if (!readPacketOf (*videoInput, *packet, *videoStream, videoEnded, error, "Error reading video input"))
             return error;
 
         // Durations are rescaled too: the muxer gives the last frame its duration from it.
@@ -345,17 +379,52 @@ private:
         return written < 0 ? Error ("Error muxing video packet") : Error();
     }
 
+    Error writeAudioPacket()
+    {
+        EncodedPacketQueue::Item item;
+        Error failure;
+        if (!audioPackets.pop (item, failure))
+        {
+            audioWritten = true;
+            return failure;
+        }
+
+        auto& encoded = *item.packet;
+        if (encoded.pts != AV_NOPTS_VALUE)
+            audioSeconds = std::max (audioSeconds, (encoded.pts + encoded.duration) * av_q2d (audioTimeBase));
+
+        av_packet_rescale_ts (&encoded, audioTimeBase, outAudio->time_base);
+        encoded.stream_index = outAudio->index;
+        if (av_interleaved_write_frame (output.get(), &encoded) < 0)
+            return item.writeFailure;
+
+        reportProgress();
+        return {};
+    }
+
+    //==============================================================================
+    /** On the audio thread: the whole sound, then the flush of every stage. */
+    Error encodeAudio()
+    {
+        while (!audioEnded)
+            if (auto error = decodeAudioPacket(); !error.empty())
+                return error;
+
+        for (auto step : { &Export::flushDecoder, &Export::drainResampler, &Export::encodeRemainder, &Export::flushEncoder })
+            if (auto error = (this->*step)(); !error.empty())
+                return error;
+
+        return {};
+    }
+
     Error decodeAudioPacket()
     {
         Error error;
-        if (! readPacketOf (*audioInput, *audioStream, audioEnded, error, "Error reading audio input"))
+        if (!readPacketOf (*audioInput, *audioPacket, *audioStream, audioEnded, error, "Error reading audio input"))
             return error;
 
-        if (packet->pts != AV_NOPTS_VALUE)
-            audioSeconds = (packet->pts + packet->duration) * av_q2d (audioStream->time_base);
-
-        const auto sent = avcodec_send_packet (decoder.get(), packet.get());
-        av_packet_unref (packet.get());
+        const auto sent = avcodec_send_packet (decoder.get(), audioPacket.get());
+        av_packet_unref (audioPacket.get());
         if (sent < 0)
             return "Error sending packet to audio decoder";
 
@@ -368,11 +437,11 @@ private:
         {
             const auto status = avcodec_receive_frame (decoder.get(), decodedFrame.get());
             if (status < 0)
-                return isEndOrAgain (status) || ! failOnOtherAnswers ? Error() : Error ("Error receiving frame from decoder");
+                return isEndOrAgain (status) || !failOnOtherAnswers ? Error() : Error ("Error receiving frame from decoder");
 
             auto error = resampleAndEncode (*decodedFrame, texts);
             av_frame_unref (decodedFrame.get());
-            if (! error.empty())
+            if (!error.empty())
                 return error;
         }
     }
@@ -415,10 +484,10 @@ private:
                 return texts.fifoRead;
 
             encoderFrame->nb_samples = frameSize;
-            if (auto error = sendFrame (encoderFrame.get(), texts.send); ! error.empty())
+            if (auto error = sendFrame (encoderFrame.get(), texts.send); !error.empty())
                 return error;
 
-            if (auto error = writeEncodedPackets (texts.write, texts.receive); ! error.empty())
+            if (auto error = writeEncodedPackets (texts.write, texts.receive); !error.empty())
                 return error;
         }
         return {};
@@ -435,38 +504,26 @@ private:
         return avcodec_send_frame (encoder.get(), frame) < 0 ? Error (failureText) : Error();
     }
 
+    /** Hands every packet the encoder has ready to the calling thread, which writes it (and
+        reports writeText when that fails). */
     Error writeEncodedPackets (const char* writeText, const char* receiveText)
     {
         for (;;)
         {
-            const auto status = avcodec_receive_packet (encoder.get(), packet.get());
+            FfmpegHandles::Packet encoded (av_packet_alloc());
+            if (encoded == nullptr)
+                return "Could not allocate packet";
+
+            const auto status = avcodec_receive_packet (encoder.get(), encoded.get());
             if (isEndOrAgain (status))
                 return {};
             if (status < 0)
                 return receiveText;
 
-            av_packet_rescale_ts (packet.get(), encoder->time_base, outAudio->time_base);
-            packet->stream_index = outAudio->index;
-            const auto written = av_interleaved_write_frame (output.get(), packet.get());
-            av_packet_unref (packet.get());
-            if (written < 0)
-                return writeText;
-
-            reportProgress();
+            // Refused only once the calling thread has stopped: its own failure is the one reported.
+            if (!audioPackets.push ({ std::move (encoded), writeText }))
+                return "Export stopped";
         }
-    }
-
-    //==============================================================================
-    Error finish()
-    {
-        for (auto step : { &Export::flushDecoder, &Export::drainResampler, &Export::encodeRemainder, &Export::flushEncoder, &Export::closeOutput })
-            if (auto error = (this->*step)(); ! error.empty())
-                return error;
-
-        if (progress)
-            progress (1.0);
-
-        return {};
     }
 
     Error flushDecoder()
@@ -496,7 +553,7 @@ private:
             if (converted == 0)
                 return {};
 
-            if (auto error = queueAndEncode (converted, drainTexts); ! error.empty())
+            if (auto error = queueAndEncode (converted, drainTexts); !error.empty())
                 return error;
         }
     }
@@ -514,7 +571,7 @@ private:
             return "Could not allocate final frame buffer";
         if (av_audio_fifo_read (fifo.get(), reinterpret_cast<void**> (finalFrame->data), remaining) < remaining)
             return "Error reading remaining samples from FIFO";
-        if (auto error = sendFrame (finalFrame.get(), "Error sending final frame to encoder"); ! error.empty())
+        if (auto error = sendFrame (finalFrame.get(), "Error sending final frame to encoder"); !error.empty())
             return error;
 
         return writeEncodedPackets ("Error while writing final audio packet", "Error receiving packets after final frame");
@@ -522,7 +579,7 @@ private:
 
     Error flushEncoder()
     {
-        if (auto error = sendFrame (nullptr, "Error sending flush to encoder"); ! error.empty())
+        if (auto error = sendFrame (nullptr, "Error sending flush to encoder"); !error.empty())
             return error;
 
         return writeEncodedPackets ("Error writing flushed audio packet", "Error during encoder flush");
@@ -538,6 +595,9 @@ private:
         if ((output->oformat->flags & AVFMT_NOFILE) == 0 && avio_closep (&output->pb) < 0)
             return "Error closing output file";
 
+        if (progress)
+            progress (1.0);
+
         return {};
     }
 
@@ -545,10 +605,10 @@ private:
         and stays below 1 until the output is complete. */
     void reportProgress()
     {
-        if (! progress || totalSeconds <= 0.0)
+        if (!progress || totalSeconds <= 0.0)
             return;
 
-        const auto audio = audioEnded ? totalSeconds : encodedSamples / (double) encoder->sample_rate;
+        const auto audio = audioWritten ? totalSeconds : audioSeconds;
         const auto video = videoEnded ? totalSeconds : videoSeconds;
         const auto fraction = std::clamp (std::min (audio, video) / totalSeconds, 0.0, 0.99);
 
@@ -565,7 +625,7 @@ private:
     std::function<void (double)> progress;
     const std::atomic<bool>* cancelled;
 
-    FfmpegHandles::Packet packet;
+    FfmpegHandles::Packet packet, audioPacket;
     FfmpegHandles::Input videoInput, audioInput;
     FfmpegHandles::Output output;
     FfmpegHandles::CodecContext decoder, encoder;
@@ -573,6 +633,9 @@ private:
     FfmpegHandles::AudioFifo fifo;
     FfmpegHandles::Frame decodedFrame, resampledFrame, encoderFrame;
     AVChannelLayout inputLayout{};
+    AVRational audioTimeBase{ 1, 1 };
+    EncodedPacketQueue audioPackets{ queuedAudioPackets };
+    std::thread audioThread;
 
     AVStream* videoStream = nullptr;
     AVStream* audioStream = nullptr;
@@ -587,7 +650,8 @@ private:
     double audioSeconds = 0.0;
     double reportedFraction = 0.0;
     bool videoEnded = false;
-    bool audioEnded = false;
+    bool audioEnded = false;   // the audio input, on the audio thread
+    bool audioWritten = false; // the last encoded packet, on the calling thread
     bool outputCreated = false;
 };
 } // namespace

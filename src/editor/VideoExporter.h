@@ -14,9 +14,10 @@
     Only the moving picture is copied: a cover picture, the source's own sound and any other
     stream are left out. On failure a partly written output is removed.
 
-    Thread: any (the video export calls it on its worker thread); keeps no state. The progress
-    callback is called on the calling thread with fractions that only grow, and with 1.0 once
-    the output is complete.
+    Thread: any (the video export calls it on its worker thread); keeps no state. The sound is
+    encoded on a thread of its own while the picture is copied, joined before the call returns.
+    The progress callback is called on the calling thread with fractions that only grow, and
+    with 1.0 once the output is complete.
 */
 struct VideoExporter
 {
