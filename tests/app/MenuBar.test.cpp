@@ -301,7 +301,7 @@ TEST_F (MenuBarTest, RecentProjectsSubMenuListsTheSettingsAndOpensTheChosenEntry
     EXPECT_FALSE (empty->isEnabled) << "no recent projects";
     EXPECT_EQ (empty->subMenu->getNumItems(), 0);
 
-    settings.recentProjects = { "file:///work/a/Spot%2030s.mdrz", "file:///work/b/Spot%2030s.mdrz", "file:///work/Teaser.mdz" };
+    settings.recentProjects = { "file:///projects/a/Spot%2030s.mdrz", "file:///projects/b/Spot%2030s.mdrz", "file:///projects/Teaser.mdz" };
     const auto* entry = recentProjectsEntry();
     ASSERT_NE (entry, nullptr);
     EXPECT_TRUE (entry->isEnabled);
@@ -319,7 +319,7 @@ TEST_F (MenuBarTest, RecentProjectsSubMenuListsTheSettingsAndOpensTheChosenEntry
     ASSERT_EQ (actions.size(), 3u);
 
     actions[1]();
-    EXPECT_EQ (bar.calls, juce::StringArray ({ "loadProjectFile file:///work/b/Spot%2030s.mdrz" }));
+    EXPECT_EQ (bar.calls, juce::StringArray ({ "loadProjectFile file:///projects/b/Spot%2030s.mdrz" }));
 }
 
 //==============================================================================
@@ -438,12 +438,12 @@ TEST_F (MenuBarTest, SaveProjectWritesTheKnownFileOrAsksForOne)
 
     // A known file is written at once and the caller hears whether the write succeeded.
     bar.calls.clear();
-    bar.currentProjectUrl = juce::URL ("file:///work/Spot.mdrz");
+    bar.currentProjectUrl = juce::URL ("file:///projects/Spot.mdrz");
     bar.saveProject (record, false);
     bar.saveProject ({}, true);
     bar.writeSucceeds = false;
     bar.saveProject (record, false);
-    EXPECT_EQ (bar.calls, juce::StringArray ({ "saveProjectFile file:///work/Spot.mdrz", "saveProjectFile file:///work/Spot.mdrz", "saveProjectFile file:///work/Spot.mdrz" }));
+    EXPECT_EQ (bar.calls, juce::StringArray ({ "saveProjectFile file:///projects/Spot.mdrz", "saveProjectFile file:///projects/Spot.mdrz", "saveProjectFile file:///projects/Spot.mdrz" }));
     EXPECT_EQ (answers, std::vector<bool> ({ false, true, false }));
 
     // Save As always asks, also with a known file.

@@ -94,7 +94,7 @@ protected:
 
 TEST_F (MenuBarDesktopTest, InWindowMenuBarShowsTheMenusOnceEnabledAndRunsTheChosenEntries)
 {
-    settings->recentProjects = { "file:///work/ads/Spot%2030s.mdrz", "file:///work/Teaser.mdz" };
+    settings->recentProjects = { "file:///projects/ads/Spot%2030s.mdrz", "file:///projects/Teaser.mdz" };
 
     TestWindow window ({ 100, 80, 900, 420 });
     MenuBarLookAndFeel menuLook;
@@ -140,7 +140,7 @@ TEST_F (MenuBarDesktopTest, InWindowMenuBarShowsTheMenusOnceEnabledAndRunsTheCho
     press (*recentMenu, juce::KeyPress::returnKey);
     ASSERT_TRUE (runUntil ([this]
         { return bar->calls.size() == 1; }));
-    EXPECT_EQ (bar->calls, juce::StringArray ({ "loadProjectFile file:///work/Teaser.mdz" }));
+    EXPECT_EQ (bar->calls, juce::StringArray ({ "loadProjectFile file:///projects/Teaser.mdz" }));
 
     // A command item goes through the command manager to the dispatch.
     bar->calls.clear();
