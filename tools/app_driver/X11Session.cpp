@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 
@@ -130,30 +131,27 @@ juce::Point<int> X11Session::getMinimumSize (unsigned long window) const
 
 void X11Session::wake (unsigned long window)
 {
-    auto* d = asDisplay (display);
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom (d, "MELODRIFT_DRIVER_WAKE", False);
-    event.xclient.format = 32;
-    XSendEvent (d, window, False, NoEventMask, &event);
-    XFlush (d);
+    sendClientMessage (window, "MELODRIFT_DRIVER_WAKE", {});
+    XFlush (asDisplay (display));
 }
 
 bool X11Session::requestClose (unsigned long window)
+{
+    const auto sent = sendClientMessage (window, "WM_PROTOCOLS", { (long) XInternAtom (asDisplay (display), "WM_DELETE_WINDOW", False), CurrentTime });
+    XSync (asDisplay (display), False);
+    return sent;
+}
+
+bool X11Session::sendClientMessage (unsigned long window, const char* type, std::initializer_list<long> data)
 {
     auto* d = asDisplay (display);
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
-    event.xclient.message_type = XInternAtom (d, "WM_PROTOCOLS", False);
+    event.xclient.message_type = XInternAtom (d, type, False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = (long) XInternAtom (d, "WM_DELETE_WINDOW", False);
-    event.xclient.data.l[1] = CurrentTime;
-
-    const auto sent = XSendEvent (d, window, False, NoEventMask, &event) != 0;
-    XSync (d, False);
-    return sent;
+    std::copy (data.begin(), data.end(), event.xclient.data.l);
+    return XSendEvent (d, window, False, NoEventMask, &event) != 0;
 }
 
 juce::Image X11Session::grabScreen() const

@@ -2,6 +2,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,9 @@ public:
 
 private:
     std::string getWindowName (unsigned long window) const;
+
+    /** Sends the window a 32-bit client message of the type (an atom name) with up to five values. */
+    bool sendClientMessage (unsigned long window, const char* type, std::initializer_list<long> data);
 
     void* display = nullptr;
 };
