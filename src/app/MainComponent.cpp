@@ -155,8 +155,9 @@ void MainComponent::onTimeout()
             if (self == nullptr)
                 return;
 
-            self->loginPage->setErrorMessage (LoginPage::LoginErrorType::LoginTimeout);
-            self->showPage (*self->loginPage, *self->onBoardingPage); });
+            // The alert covers the window that holds the page, so the page goes back in first.
+            self->showPage (*self->loginPage, *self->onBoardingPage);
+            self->loginPage->setErrorMessage (LoginPage::LoginErrorType::LoginTimeout); });
 }
 
 void MainComponent::onStart()

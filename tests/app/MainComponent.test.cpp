@@ -38,6 +38,8 @@ TEST_F (MainComponentTest, LaysEveryPageOutWhetherShownOrNot)
 
 TEST_F (MainComponentTest, AFailedCatalogueAfterTheLoginBringsTheLoginPageBackWithItsAlert)
 {
+    // Away from the screen's origin, where an alert placed against the screen would show.
+    window.setBounds (120, 80, 1000, 700);
     holdFailingCatalogue();
     acceptLogin();
 
@@ -48,9 +50,10 @@ TEST_F (MainComponentTest, AFailedCatalogueAfterTheLoginBringsTheLoginPageBackWi
     ASSERT_TRUE (runUntil ([&]
         { return main->getShownPage() == &main->getLoginPage(); }));
     EXPECT_EQ (main->getOnBoardingPage().getParentComponent(), nullptr);
-    EXPECT_NE (findDesktopComponent ([] (juce::Component& c)
-                   { return c.getName() == "Alert" && c.isVisible(); }),
-        nullptr);
+    const auto* alert = findDesktopComponent ([] (juce::Component& c)
+        { return c.getName() == "Alert" && c.isVisible(); });
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (alert->getScreenBounds(), window.getScreenBounds()) << "the alert covers the main window";
     EXPECT_FALSE (main->hasStarted());
 }
 
