@@ -871,8 +871,7 @@ void PlayerPage::onVolumeButton (unsigned long track, juce::Button* button)
 
 void PlayerPage::onSendAudioLog (const QALogFeedback& feedback)
 {
-    stopPlayback();
-
+    // The music plays on: its copy only reads the song.
     const auto logs = DirManager::getInstance().getAppDataRootDirectory().getChildFile ("Logs");
     auto job = AudioLogExporter::prepare (*audioKernel, *projectDataController, feedback, logs, juce::Time::getCurrentTime(), (uint64_t) juce::Random::getSystemRandom().nextInt64());
 

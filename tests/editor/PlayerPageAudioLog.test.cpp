@@ -98,7 +98,8 @@ TEST_F (PlayerPageAudioLogTest, RatingTheMusicSendsItsLogWhileTheProgressTakesTh
     ASSERT_TRUE (project.kernel.isPlaying (AudioKernel::Slot::score));
 
     rateAndSend();
-    EXPECT_FALSE (project.kernel.isPlaying (AudioKernel::Slot::score)) << "the music is copied while it stands still";
+    EXPECT_TRUE (project.kernel.isPlaying (AudioKernel::Slot::score)) << "the music plays on while its copy is sent";
+    EXPECT_TRUE (surface.isPlaying());
     EXPECT_TRUE (area().progressBar->isVisible());
     EXPECT_FALSE (area().videoContainer->isVisible());
 
@@ -114,6 +115,8 @@ TEST_F (PlayerPageAudioLogTest, RatingTheMusicSendsItsLogWhileTheProgressTakesTh
     EXPECT_EQ (shownMessage(), "Log saved locally, but upload to server failed.");
     EXPECT_FALSE (area().progressBar->isVisible());
     EXPECT_TRUE (area().videoContainer->isVisible());
+    EXPECT_TRUE (project.kernel.isPlaying (AudioKernel::Slot::score));
+    EXPECT_TRUE (surface.isPlaying());
     galleryShotWithAlert ("audio_log_upload_failed");
 
     EXPECT_EQ (logFiles().size(), 2);
