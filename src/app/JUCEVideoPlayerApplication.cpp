@@ -47,11 +47,10 @@ void JUCEVideoPlayerApplication::initialise (const juce::String& commandLine)
 
 void JUCEVideoPlayerApplication::shutdown()
 {
-    singleInstance.reset();
-
-    // The teardown may wait for a request to end; the window goes from the screen first.
+    // The teardown may wait for a request to end; the window goes from the screen first, at
+    // once, since the message loop that would pass a hiding on to the display has ended.
     if (mainWindow != nullptr)
-        mainWindow->setVisible (false);
+        mainWindow->removeFromDesktop();
 
     mainWindow.reset();
 }

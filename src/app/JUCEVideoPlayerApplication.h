@@ -56,7 +56,10 @@ public:
     };
 
 private:
-    Server server;
+    /** Goes last, after the window and the server client have waited for their threads and
+        requests: a launch during that teardown is handed over, never run beside it on the same
+        data folder. */
     std::unique_ptr<SingleInstance> singleInstance;
+    Server server;
     std::unique_ptr<MainWindow> mainWindow;
 };

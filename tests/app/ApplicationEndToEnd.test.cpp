@@ -147,6 +147,31 @@ TEST_F (ApplicationEndToEnd, QuittingWhileTheCatalogueIsAwaitedWaitsForItsThread
     EXPECT_EQ (server->countRequests (cataloguePath), 1);
 }
 
+TEST_F (ApplicationEndToEnd, ALaunchWhileTheProgramQuitsIsHandedOverRatherThanRunBesideIt)
+{
+    // The teardown waits for the catalogue's thread, which waits for the slow answer.
+    serve (false);
+    StandInServer::PathFault slowAnswer;
+    slowAnswer.delay = 15s;
+    server->setPathFault (cataloguePath, slowAnswer);
+    prepareRun();
+    launch();
+    logIn();
+    ASSERT_TRUE (server->waitForArrivals (cataloguePath, 1, 60s));
+
+    ASSERT_TRUE (user->closeMainWindow());
+    ASSERT_TRUE (user->waitForNoWindow (ProgramUser::windowName, 10s));
+    ASSERT_TRUE (run->getProcess().isRunning()) << "the teardown ended before the second launch";
+
+    const auto second = run->start (*display, {});
+    const auto secondEnding = second->waitForExit (10s);
+    ASSERT_TRUE (secondEnding.has_value()) << "the second launch runs beside the quitting one";
+    EXPECT_TRUE (secondEnding->isCleanExit()) << secondEnding->describe();
+    EXPECT_TRUE (run->getProcess().isRunning());
+
+    expectCleanExit();
+}
+
 TEST_F (ApplicationEndToEnd, CompletePacksOnDiskDecideBetweenDownloadAndOffer)
 {
     // The package lacks one file; the FX pack and the empty ones are complete.
