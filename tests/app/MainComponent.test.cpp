@@ -40,11 +40,7 @@ TEST_F (MainComponentTest, AFailedCatalogueAfterTheLoginBringsTheLoginPageBackWi
 {
     // Away from the screen's origin, where an alert placed against the screen would show.
     window.setBounds (120, 80, 1000, 700);
-    holdFailingCatalogue();
-    acceptLogin();
-
-    ASSERT_TRUE (runUntil ([&]
-        { return main->getShownPage() == &main->getOnBoardingPage(); }));
+    ASSERT_NO_FATAL_FAILURE (acceptLoginUntilTheCatalogueFails());
     EXPECT_EQ (main->getLoginPage().getParentComponent(), nullptr);
 
     ASSERT_TRUE (runUntil ([&]
@@ -59,10 +55,7 @@ TEST_F (MainComponentTest, AFailedCatalogueAfterTheLoginBringsTheLoginPageBackWi
 
 TEST_F (MainComponentTest, TeardownWaitsForARunningSynchronisation)
 {
-    holdFailingCatalogue();
-    acceptLogin();
-    ASSERT_TRUE (runUntil ([&]
-        { return main->getShownPage() == &main->getOnBoardingPage(); }));
+    ASSERT_NO_FATAL_FAILURE (acceptLoginUntilTheCatalogueFails());
     ASSERT_TRUE (standIn.waitForArrivals (cataloguePath, 1, std::chrono::seconds (10)));
 
     window.clearContentComponent();

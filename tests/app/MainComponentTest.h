@@ -47,7 +47,7 @@ protected:
     {
         StandInServer::PathFault fault;
         fault.status = 500;
-        fault.delay = std::chrono::milliseconds (300);
+        fault.delay = std::chrono::seconds (1);
         standIn.setPathFault (cataloguePath, fault);
     }
 
@@ -59,6 +59,18 @@ protected:
             { state = s; });
         ASSERT_EQ (state, Server::LoginState::LoggedIn);
         main->onLogin();
+    }
+
+    /** The accepted login with the held failing catalogue: the onboarding page shows. */
+    void acceptLoginUntilTheCatalogueFails()
+    {
+        holdFailingCatalogue();
+        acceptLogin();
+
+        // The login's switch runs on the next turn of the loop, long before the catalogue fails;
+        // waiting for the page instead may miss it on a loaded machine.
+        GuiTestSupport::flushMessages();
+        ASSERT_EQ (main->getShownPage(), &main->getOnBoardingPage());
     }
 
     juce::Component& menuBar() const
