@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MainComponent.h"
+#include "app/OnBoardingPage.h"
 
 #include "services/DeploymentSettings.h"
 #include "services/DirManager.h"
