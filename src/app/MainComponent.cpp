@@ -19,6 +19,7 @@ MainComponent::MainComponent (Server& serverToUse, std::unique_ptr<CredentialSto
     : MenuBar (&appProperties, &userData)
     , server (serverToUse)
     , credentialStore (std::move (credentials))
+    , soundDeviceLog (DirManager::getInstance().getAppDataRootDirectory().getChildFile ("Logs").getChildFile (soundDeviceLogName))
 {
     audioKernel = std::make_unique<AudioKernel>();
     missingVideoChooser = PersistentFileChooser::create (PersistentFileChooser::Kind::missingVideo, &appProperties);
@@ -29,8 +30,13 @@ MainComponent::MainComponent (Server& serverToUse, std::unique_ptr<CredentialSto
 
     audioOutput = std::make_unique<AudioOutput> (*audioKernel, [this]
         { return rebuildScoreAtNewRate(); });
-    deviceWatch = std::make_unique<AudioDeviceWatch> (deviceManager, [this]
-        { setAudioChannels (0, AudioOutput::numOutputChannels); });
+    AudioDeviceWatch::Options watchOptions;
+    watchOptions.report = [this] (const juce::String& line)
+    { soundDeviceLog.write (line); };
+    deviceWatch = std::make_unique<AudioDeviceWatch> (
+        deviceManager, [this]
+        { setAudioChannels (0, AudioOutput::numOutputChannels); },
+        std::move (watchOptions));
     deviceWatch->openDevice();
 
 #if JUCE_MAC

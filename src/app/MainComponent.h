@@ -10,6 +10,7 @@
 #include "project/ProjectDataControllerDelegate.h"
 #include "services/AppProperties.h"
 #include "services/CredentialStore.h"
+#include "services/EventLog.h"
 #include "services/UserData.h"
 #include "ui/CustomLookAndFeel.h"
 #include "ui/FullscreenAlert.h"
@@ -135,6 +136,8 @@ public:
     static constexpr int fallbackHeight = 600;
     /** Height of the in-window menu bar. */
     static constexpr int menuBarHeight = 32;
+    /** The log of the sound device's changes, in the data folder's "Logs". */
+    static constexpr const char* soundDeviceLogName = "Sound device.txt";
 
 private:
     void showPage (juce::Component& shown, juce::Component& hidden);
@@ -145,6 +148,7 @@ private:
 
     Server& server;
     std::unique_ptr<CredentialStore> credentialStore;
+    EventLog soundDeviceLog;
 
     CustomLookAndFeel lookAndFeel;
     MenuBarLookAndFeel menuBarLookAndFeel;

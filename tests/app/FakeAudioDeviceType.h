@@ -2,9 +2,12 @@
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
+#include <atomic>
+#include <thread>
+
 /** Stands in for the system's device type: its devices and its default output can change, and
     it lists the devices it opened. Its devices start and stop on the caller's thread and never
-    call for a block. Message thread only. */
+    call for a block; they can fail as a device taken away does. Used by one thread at a time. */
 class FakeAudioDeviceType : public juce::AudioIODeviceType
 {
 public:
@@ -24,6 +27,22 @@ public:
         return names.contains (outputName) ? new Device (*this, outputName) : nullptr;
     }
 
+    /** How an open device fails. */
+    enum class Failure
+    {
+        stopsWithAnError, ///< no longer playing, its last error set, nobody told (as ALSA's)
+        reportsAnError,   ///< tells its callback from a thread of its own, and says it still plays
+        stopsItsCallback  ///< stops its callback as if asked to, with no error
+    };
+
+    /** Makes the device, one of this type's, fail as described. */
+    static void fail (juce::AudioIODevice& device, Failure failure)
+    {
+        dynamic_cast<Device&> (device).fail (failure);
+    }
+
+    static constexpr const char* failureMessage = "Input/output error";
+
     juce::StringArray names{ "Speakers", "Headphones" };
     int defaultIndex = 0;
     bool devicesFailToOpen = false;
@@ -33,6 +52,24 @@ private:
     class Device : public juce::AudioIODevice
     {
     public:
+        void fail (Failure failure)
+        {
+            switch (failure)
+            {
+                case Failure::stopsWithAnError:
+                    lastError = failureMessage;
+                    break;
+                case Failure::reportsAnError:
+                    std::thread ([this]
+                        { callback->audioDeviceError (failureMessage); })
+                        .join();
+                    break;
+                case Failure::stopsItsCallback:
+                    stop();
+                    break;
+            }
+        }
+
         Device (FakeAudioDeviceType& typeToReport, const juce::String& deviceName)
             : juce::AudioIODevice (deviceName, typeToReport.getTypeName())
             , type (typeToReport)
@@ -78,8 +115,8 @@ private:
                 stopped->audioDeviceStopped();
         }
 
-        bool isPlaying() override { return callback != nullptr; }
-        juce::String getLastError() override { return {}; }
+        bool isPlaying() override { return callback != nullptr && lastError.isEmpty(); }
+        juce::String getLastError() override { return lastError; }
         int getCurrentBufferSizeSamples() override { return 512; }
         double getCurrentSampleRate() override { return 44100.0; }
         int getCurrentBitDepth() override { return 32; }
@@ -91,6 +128,7 @@ private:
     private:
         FakeAudioDeviceType& type;
         bool isOpened = false;
+        juce::String lastError;
         juce::AudioIODeviceCallback* callback = nullptr;
     };
 };
