@@ -36,13 +36,13 @@ std::unique_ptr<SpawnedProcess> ApplicationRun::start (const PrivateDisplay& dis
     std::vector<std::string> command{ executable.getFullPathName().toStdString() };
     command.insert (command.end(), arguments.begin(), arguments.end());
 
-    return std::make_unique<SpawnedProcess> (SpawnedProcess::Options{
-        command,
-        { { "DISPLAY", display.getName() },
-            { "XDG_DATA_HOME", folder.getChildFile ("data").getFullPathName().toStdString() },
-            { "HOME", folder.getChildFile ("home").getFullPathName().toStdString() },
-            { "DBUS_SESSION_BUS_ADDRESS", "unix:path=" + folder.getChildFile ("no-bus").getFullPathName().toStdString() } },
-        getOutputFile().getFullPathName().toStdString() });
+    auto environment = variables;
+    environment.insert ({ { "DISPLAY", display.getName() },
+        { "XDG_DATA_HOME", folder.getChildFile ("data").getFullPathName().toStdString() },
+        { "HOME", folder.getChildFile ("home").getFullPathName().toStdString() },
+        { "DBUS_SESSION_BUS_ADDRESS", "unix:path=" + folder.getChildFile ("no-bus").getFullPathName().toStdString() } });
+
+    return std::make_unique<SpawnedProcess> (SpawnedProcess::Options{ command, environment, getOutputFile().getFullPathName().toStdString() });
 }
 
 SpawnedProcess& ApplicationRun::getProcess() const

@@ -4,6 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ class ApplicationRun
 {
 public:
     ApplicationRun (const juce::File& folder, const juce::File& executable, const std::string& apiBaseUrl);
+
+    /** Sets a variable of the program's environment for the launches from now on. */
+    void setVariable (const std::string& name, const std::string& value) { variables[name] = value; }
 
     /** Starts the program on the display; a run may be launched again once the last one ended. */
     void launch (const PrivateDisplay& display, const std::vector<std::string>& arguments = {});
@@ -53,5 +57,6 @@ public:
 private:
     juce::File folder;
     juce::File executable;
+    std::map<std::string, std::string> variables;
     std::unique_ptr<SpawnedProcess> process;
 };
