@@ -194,6 +194,11 @@ void PlayerPage::cancelAndJoinWorkers()
 
 void PlayerPage::loadVideo (bool projectRestored, bool recordHistory)
 {
+    // The document may just have been replaced (opened, new, taken from the history) and its
+    // sections freed: the blocks are built from the sections it holds now, not once the load
+    // ends, which a video that cannot be played never does.
+    showProjectSections();
+
     const auto url = projectDataController->projectData.videoUrl;
     const auto previousUrl = videoPlayer->videoContainer->getCurrentVideoURL();
     juce::Component::SafePointer<PlayerPage> page (this);
@@ -241,6 +246,14 @@ void PlayerPage::videoLoadFailed (const juce::URL& previousUrl, bool projectRest
 
     if (!projectRestored && !previousUrl.isEmpty())
         videoPlayer->loadVideo (previousUrl, [] {});
+}
+
+void PlayerPage::showProjectSections()
+{
+    videoPlayer->transport->timelineSlider->resetMarkers();
+
+    if (const auto* package = packages().getCurrentPackage())
+        videoPlayer->setTempo (package->tempo, false);
 }
 
 void PlayerPage::decodeSourceAudio (const juce::URL& url)

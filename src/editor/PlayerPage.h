@@ -72,7 +72,8 @@ public:
     void cancelAndJoinWorkers();
 
     /**
-        Loads the project's video and rebuilds the music for it; its sound is decoded again each time.
+        Loads the project's video and rebuilds the music for it; its sound is decoded again each
+        time. The section strip shows the project's sections at once, before the load starts.
 
         projectRestored: the document was just opened or taken back from the history (undo, redo,
         a restored entry or snapshot): its sections and composed score stay and the music is built
@@ -225,6 +226,9 @@ public:
 
 private:
     PackageLookup& packages() const;
+    /** Builds the strip's blocks from the project's sections and places them for the current
+        Sound Universe's tempo and the video's length as they are. */
+    void showProjectSections();
     void videoLoaded (const juce::URL& url, bool projectRestored, bool recordHistory);
     void videoLoadFailed (const juce::URL& previousUrl, bool projectRestored);
     void decodeSourceAudio (const juce::URL& url);

@@ -29,6 +29,21 @@ public:
         send (component, position, juce::ModifierKeys());
     }
 
+    /** Presses the left button at one point of the component, moves to the other with it held
+        (first a tenth of the way, so that the drag begins near the press) and releases it there.
+        Both points are taken where the component is at the press: the drag may move it. */
+    void drag (juce::Component& component, juce::Point<int> from, juce::Point<int> to)
+    {
+        const juce::ModifierKeys held (juce::ModifierKeys::leftButtonModifier);
+        const auto start = top.getLocalPoint (&component, from);
+        const auto end = top.getLocalPoint (&component, to);
+        moveTo (top, start);
+        send (top, start, held);
+        send (top, start + (end - start) / 10, held);
+        send (top, end, held);
+        send (top, end, juce::ModifierKeys());
+    }
+
 private:
     void send (juce::Component& component, juce::Point<int> position, juce::ModifierKeys modifiers)
     {

@@ -1,10 +1,12 @@
 #include "editor/PlayerPage.h"
 
 #include "DialogTestSupport.h"
+#include "MouseDriver.h"
 #include "PageTestSupport.h"
 #include "TestMedia.h"
 
 #include "editor/HistoryPopUp.h"
+#include "editor/SectionSettingsPopUp.h"
 #include "editor/SnapshotPopUp.h"
 #include "editor/StatusRadioButton.h"
 #include "ui/ColorProperties.h"
@@ -248,4 +250,60 @@ TEST_F (PlayerPageRestoreTest, AnEntryWhoseVideoIsGoneKeepsItsAddressAndTheAlert
         { return area().currentAlert != nullptr && page.callOutBox == nullptr; }));
     EXPECT_EQ (controller.projectData.videoUrl, juce::URL (moved));
     EXPECT_EQ (controller.history.size(), 2u);
+}
+
+TEST_F (PlayerPageRestoreTest, AfterARestoreWhoseVideoIsGoneTheBlocksShowHoverOpenAndMoveTheRestoredSections)
+{
+    GuiTestSupport::ScopedOnDesktop shown (page);
+    TemporaryFolder folder;
+    const auto moved = folder.getChildFile ("moved.mp4");
+    ASSERT_TRUE (first.copyFileTo (moved));
+    controller.history[0].projectData.videoUrl = juce::URL (moved);
+    ASSERT_TRUE (moved.deleteFile());
+
+    auto& history = openHistory (false);
+    auto& listBox = *findChild<juce::ListBox> (history.getActionsPage());
+    listBox.getModel()->listBoxItemClicked (2, GuiTestSupport::mouseEventAt (listBox, { 10.0f, 10.0f }));
+    ASSERT_TRUE (GuiTestSupport::runUntil ([this]
+        { return area().currentAlert != nullptr; }));
+    area().currentAlert.reset();
+    flushMessages();
+
+    // The strip was rebuilt before the load began; the failed load leaves it so.
+    const auto& sections = controller.projectData.sections.list;
+    auto& views = area().transport->timelineSlider->scoreView->sectionViewManager.views;
+    ASSERT_EQ (views.size(), sections.size());
+    ASSERT_GE (views.size(), 2u);
+    for (size_t i = 0; i < views.size(); ++i)
+        EXPECT_EQ (views[i]->settings, sections[i].get()) << "block " << i;
+
+    // Hovering shows the block's handles and paints it.
+    MouseDriver mouse (page);
+    auto& second = *views[1];
+    const auto middle = second.getLocalBounds().getCentre();
+    mouse.moveTo (second, middle);
+    EXPECT_TRUE (second.eraseButton->isVisible());
+    GuiTestSupport::snapshot (page, "PlayerPage restored without its video");
+
+    // A click opens the card of the block's section.
+    mouse.click (second, middle);
+    flushMessages();
+    auto* card = page.callOutBox != nullptr ? findChild<SectionSettingsPopUp> (*page.callOutBox) : nullptr;
+    ASSERT_NE (card, nullptr);
+    EXPECT_EQ (card->settings, sections[1].get());
+    EXPECT_EQ (card->partTypeBox->getSelectedId(), (int) sections[1]->timeMarker.type + 1);
+    page.callOutBox->exitModalState (0);
+    flushMessages();
+
+    // Dragged past the next block's start, the block changes place with it in the project, and
+    // the move is recorded after the restored entry.
+    const auto firstType = sections[0]->timeMarker.type;
+    const auto secondType = sections[1]->timeMarker.type;
+    auto& head = *views[0];
+    mouse.drag (head, head.getLocalBounds().getCentre(), head.getLocalBounds().getCentre().translated (head.getWidth() * 3 / 2, 0));
+    flushMessages();
+    EXPECT_EQ (sections[0]->timeMarker.type, secondType);
+    EXPECT_EQ (sections[1]->timeMarker.type, firstType);
+    EXPECT_EQ (controller.historyIndex, 2u);
+    EXPECT_EQ (controller.history.back().event, HistoryEvent::MoveSection);
 }
