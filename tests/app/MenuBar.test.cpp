@@ -19,9 +19,6 @@ namespace
 class MenuBarTest : public GuiTest
 {
 protected:
-    MenuBarTest() { DirManager::getInstance().setAppDataRoot (temp.getFolder()); }
-    ~MenuBarTest() override { DirManager::getInstance().setAppDataRoot (DirManager::getDefaultAppDataRoot()); }
-
     /** The menu as one text per entry: the command number, "-" for a separator, ">" and the
         name for a sub-menu. */
     static juce::StringArray describe (const juce::PopupMenu& menu)
@@ -58,7 +55,16 @@ protected:
         return nullptr;
     }
 
+    /** Makes the folder the data folder for as long as it lives. */
+    struct ScopedDataRoot
+    {
+        explicit ScopedDataRoot (const juce::File& folder) { DirManager::getInstance().setAppDataRoot (folder); }
+        ~ScopedDataRoot() { DirManager::getInstance().setAppDataRoot (DirManager::getDefaultAppDataRoot()); }
+    };
+
     TemporaryFolder temp;
+    // Before the settings, which read their file from the data folder as they are made.
+    ScopedDataRoot dataRoot{ temp.getFolder() };
     AppProperties settings;
     UserData user;
     RecordingMenuBar bar{ &settings, &user };
