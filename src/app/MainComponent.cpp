@@ -201,7 +201,9 @@ void MainComponent::loadProject (juce::URL url)
         return;
     }
 
-    // A project handed over from outside may replace edits: the user is asked as for any other.
+    // As for the open command: the page's pop-up closes first, for a history list or a section
+    // card points into the project that is about to go; and the user is asked about unsaved edits.
+    editingCommands->closePopUp();
     loadProjectFile (url);
 }
 

@@ -71,7 +71,8 @@ public:
 
     //==============================================================================
     /** Opens a project named from outside the program: once the editing page is shown (a later
-        project replaces a pending one), and after asking about unsaved changes. */
+        project replaces a pending one), after closing the page's pop-up and asking about
+        unsaved changes. */
     void loadProject (juce::URL url);
 
     /** Tells callback, at once or after asking the user, whether the program may quit. */

@@ -1,5 +1,6 @@
 #include "FakeAudioDeviceType.h"
 #include "MainComponentTest.h"
+#include "TestMedia.h"
 
 #include "editor/PlayerPage.h"
 #include "engine/AudioKernel.h"
@@ -182,4 +183,23 @@ TEST_F (MainComponentCommandsTest, AProjectNamedBeforeTheEditingPageShowsWaitsFo
     ASSERT_TRUE (runUntil ([]
         { return !shownDialogLabels().isEmpty(); }));
     EXPECT_EQ (shownDialogLabels(), juce::StringArray ({ "Missing video file.", "We couldn't find the video : second.mp4" }));
+}
+
+TEST_F (MainComponentCommandsTest, AProjectHandedOverFromOutsideClosesThePagesPopUpBeforeItTakesTheProjectsPlace)
+{
+    showEditingPage();
+    ProjectData document;
+    document.videoUrl = juce::URL (TestMedia::blankVideo (4.0, false));
+    const auto file = root.getChildFile ("handed over.mdrz");
+    ASSERT_TRUE (ProjectFile::save (file, document, {}).wasOk());
+
+    // The history pop-up lists the entries of the project about to go.
+    page().onHistoryButton (false, false);
+    flushMessages();
+    const juce::Component::SafePointer<juce::CallOutBox> box (page().callOutBox);
+    ASSERT_NE (box, nullptr);
+
+    main->loadProject (juce::URL (file));
+    ASSERT_EQ (page().projectDataController->projectData.videoUrl, document.videoUrl) << "opened at once: nothing to save";
+    EXPECT_TRUE (box == nullptr || !box->isCurrentlyModal()) << "closed as by a menu command";
 }
