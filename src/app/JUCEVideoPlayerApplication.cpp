@@ -89,6 +89,9 @@ JUCEVideoPlayerApplication::MainWindow::MainWindow (const juce::String& name, Se
     , mainComponent (std::make_unique<MainComponent> (server, SecretServiceCredentialStore::connect()))
 {
     setUsingNativeTitleBar (true);
+    // The keys belong to the page on show: the window, given the focus back by the display, passes
+    // it on rather than keeping it from the page.
+    setWantsKeyboardFocus (false);
     setContentNonOwned (mainComponent.get(), true);
     setResizable (true, true);
 

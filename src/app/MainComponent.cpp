@@ -139,6 +139,7 @@ void MainComponent::showPage (juce::Component& shown, juce::Component& hidden)
 {
     addAndMakeVisible (shown);
     removeChildComponent (&hidden);
+    shown.grabKeyboardFocus();
 }
 
 //==============================================================================
@@ -179,6 +180,9 @@ void MainComponent::onStart()
 
     playerPage->loadVideo (false, true);
     removeChildComponent (onBoardingPage.get());
+
+    // Its keys work at once: it was made visible before it was added, so nothing gave it the focus.
+    playerPage->grabKeyboardFocus();
     enableMenus();
     isStarted = true;
 

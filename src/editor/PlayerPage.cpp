@@ -19,6 +19,7 @@
 #include "services/UserData.h"
 #include "ui/AlertPopUp.h"
 #include "ui/ExportPopUp.h"
+#include "ui/KeyboardFocusReturn.h"
 #include "ui/ResourceIcon.h"
 
 namespace
@@ -152,10 +153,12 @@ void PlayerPage::showCallOutBox (std::unique_ptr<PopUpBase> popUp, juce::Rectang
     // A closed box goes later, on the message loop: by then the next box may already be recorded.
     auto holder = std::make_shared<juce::CallOutBox*> (nullptr);
     juce::Component::SafePointer<PlayerPage> page (this);
-    popUp->onDestroyed = [page, holder, onDismiss = std::move (onDismiss)]
+    popUp->onDestroyed = [page, holder, onDismiss = std::move (onDismiss), focusReturn = KeyboardFocusReturn (this)]
     {
         if (page != nullptr && page->callOutBox == *holder)
             page->callOutBox = nullptr;
+
+        focusReturn.giveBack();
 
         if (onDismiss)
             onDismiss();

@@ -8,6 +8,7 @@ FullscreenAlert::FullscreenAlert (juce::Component* host, std::unique_ptr<PopUpBa
     , popUpHeight (height)
     , callback (std::move (modalCallback))
     , onDismiss (std::move (dismissal))
+    , focusReturn (host)
 {
     jassert (popUp != nullptr);
 
@@ -84,6 +85,7 @@ void FullscreenAlert::closeWithResult (int result)
 
     exitModalState (result);
     setVisible (false);
+    focusReturn.giveBack();
 
     if (onDismiss)
         onDismiss();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/KeyboardFocusReturn.h"
 #include "ui/PopUpBase.h"
 
 #include <functional>
@@ -9,7 +10,8 @@
     top, transparent, covering the main window's screen area, with the dialog at a fixed size in
     its centre. It keeps the rest of the application from taking input until the dialog closes
     itself through its onClose with a result code; the window then tells the host's modal
-    callback, leaves the modal state, hides itself and calls the host's dismissal function.
+    callback, leaves the modal state, hides itself, gives the keyboard focus back (to what had it
+    before, else to the host) and calls the host's dismissal function.
 
     Hosts hold the window in a std::unique_ptr and open it with show(), which also frees the
     window asynchronously once the dialog has answered: never inside the dialog's own click,
@@ -47,6 +49,7 @@ private:
     int popUpHeight;
     std::unique_ptr<juce::ModalComponentManager::Callback> callback;
     std::function<void()> onDismiss;
+    KeyboardFocusReturn focusReturn;
     bool closed = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FullscreenAlert)

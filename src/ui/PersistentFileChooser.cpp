@@ -1,6 +1,7 @@
 #include "ui/PersistentFileChooser.h"
 
 #include "services/AppProperties.h"
+#include "ui/KeyboardFocusReturn.h"
 #include "ui/VideoFormats.h"
 
 namespace
@@ -108,8 +109,10 @@ void PersistentFileChooser::launch (std::function<void (const juce::File&, const
     const auto start = name.isEmpty() ? folder : folder.getChildFile (name);
 
     chooser = std::make_unique<juce::FileChooser> (title, start, patterns, true, false, nullptr);
-    chooser->launchAsync (flags, [this, callback = std::move (callback)] (const juce::FileChooser&)
-        { finish (callback); });
+    chooser->launchAsync (flags, [this, callback = std::move (callback), focusReturn = KeyboardFocusReturn()] (const juce::FileChooser&)
+        {
+            focusReturn.giveBack();
+            finish (callback); });
 }
 
 void PersistentFileChooser::finish (const std::function<void (const juce::File&, const juce::URL&)>& callback)

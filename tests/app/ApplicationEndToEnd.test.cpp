@@ -5,7 +5,9 @@
 #include "EndToEndTest.h"
 
 #include "app/LoginPageLayout.h"
+#include "app/MainComponent.h"
 #include "app/OnBoardingPageLayout.h"
+#include "editor/VideoAreaLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +111,64 @@ TEST_F (ApplicationEndToEnd, SignsInSynchronisesAndReachesTheEditingPage)
     EXPECT_TRUE (run->getProcess().isRunning());
     EXPECT_EQ (display->getSession().findWindows (ProgramUser::windowName).size(), 1u);
     EXPECT_TRUE (waitForDialog (400, 220)) << outputTail();
+
+    closeAndExpectCleanExit();
+}
+
+TEST_F (ApplicationEndToEnd, KeysActRightAfterSignInAndAfterEachPopUpAndDialog)
+{
+    // A super user, whose Ctrl+K is the editing page's own key; Ctrl+I is a command of the window.
+    serve (true);
+    prepareRun();
+    launch();
+    logIn();
+    ASSERT_TRUE (user->waitForPage (Page::editing)) << ShownPage::describe (readPage()) << "; " << outputTail();
+
+    auto& session = display->getSession();
+    const auto qaPanel = VideoAreaLayout::forSize (screenWidth, screenHeight - MainComponent::menuBarHeight).debugView.translated (0, MainComponent::menuBarHeight);
+    const auto togglesQaPanel = [&]
+    {
+        const auto before = session.grabScreen().getClippedImage (qaPanel).createCopy();
+        return display->key ("ctrl+k") && ProgramUser::waitFor ([&]
+                                              { return !sameImage (before, session.grabScreen().getClippedImage (qaPanel)); },
+                                              5s);
+    };
+    const auto windowCount = [&]
+    { return session.getMappedTopLevelWindows().size(); };
+
+    EXPECT_TRUE (togglesQaPanel()) << "the editing page has no keys after the sign-in";
+    keepScreenshot ("keys_qa_panel");
+
+    // The video chooser, a file dialog, opened and cancelled by keys.
+    ASSERT_TRUE (display->key ("ctrl+i"));
+    ASSERT_TRUE (user->waitForWindow (ProgramUser::videoChooserName, 10s)) << "no keys after the sign-in";
+    ASSERT_TRUE (display->key ("Escape"));
+    ASSERT_TRUE (user->waitForNoWindow (ProgramUser::videoChooserName, 10s));
+    EXPECT_TRUE (togglesQaPanel()) << "no keys after the file dialog";
+
+    // The history, a call-out pop-up, opened and closed by keys.
+    const auto windows = windowCount();
+    ASSERT_TRUE (display->key ("h"));
+    ASSERT_TRUE (ProgramUser::waitFor ([&]
+        { return windowCount() > windows; },
+        10s))
+        << "no keys after the file dialog";
+    ASSERT_TRUE (display->key ("Escape"));
+    ASSERT_TRUE (ProgramUser::waitFor ([&]
+        { return windowCount() == windows; },
+        10s));
+    EXPECT_TRUE (togglesQaPanel()) << "no keys after the pop-up";
+
+    // The "File" menu, opened with a click and closed by a key.
+    ASSERT_TRUE (display->click (20, MainComponent::menuBarHeight / 2));
+    ASSERT_TRUE (ProgramUser::waitFor ([&]
+        { return windowCount() > windows; },
+        10s));
+    ASSERT_TRUE (display->key ("Escape"));
+    ASSERT_TRUE (ProgramUser::waitFor ([&]
+        { return windowCount() == windows; },
+        10s));
+    EXPECT_TRUE (togglesQaPanel()) << "no keys after the menu";
 
     closeAndExpectCleanExit();
 }

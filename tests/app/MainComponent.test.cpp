@@ -1,9 +1,12 @@
 #include "MainComponentTest.h"
 
+#include "DialogTestSupport.h"
+
 #include "app/LoginPage.h"
 #include "app/OnBoardingPage.h"
 #include "editor/PlayerPage.h"
 #include "services/DirManager.h"
+#include "ui/FullscreenAlert.h"
 
 using namespace GuiTestSupport;
 
@@ -46,11 +49,14 @@ TEST_F (MainComponentTest, AFailedCatalogueAfterTheLoginBringsTheLoginPageBackWi
     ASSERT_TRUE (runUntil ([&]
         { return main->getShownPage() == &main->getLoginPage(); }));
     EXPECT_EQ (main->getOnBoardingPage().getParentComponent(), nullptr);
-    const auto* alert = findDesktopComponent ([] (juce::Component& c)
-        { return c.getName() == "Alert" && c.isVisible(); });
+    auto* alert = dynamic_cast<FullscreenAlert*> (findDesktopComponent ([] (juce::Component& c)
+        { return c.getName() == "Alert" && c.isVisible(); }));
     ASSERT_NE (alert, nullptr);
     EXPECT_EQ (alert->getScreenBounds(), window.getScreenBounds()) << "the alert covers the main window";
     EXPECT_FALSE (main->hasStarted());
+
+    click (*DialogTestSupport::findButton (*alert->getPopUp(), "Ok"));
+    EXPECT_TRUE (main->getLoginPage().hasKeyboardFocus (true)) << "Return signs in again";
 }
 
 TEST_F (MainComponentTest, TeardownWaitsForARunningSynchronisation)

@@ -76,6 +76,7 @@ TEST_F (MainComponentCommandsTest, TheCommandKeysActOnlyOnceTheEditingPageIsShow
     EXPECT_TRUE (window.getPeer()->isFullScreen());
 
     showEditingPage();
+    EXPECT_TRUE (page().hasKeyboardFocus (false)) << "its keys work at once";
 
     EXPECT_TRUE (press (soundTrackVolume));
     ASSERT_TRUE (runUntil ([this]

@@ -82,7 +82,6 @@ protected:
         its new colour shows. */
     void editFirstSection()
     {
-        ASSERT_TRUE (user->focusMainWindow());
         readPage();
         const auto before = user->getScreen().getPixelAt (firstSection.x, firstSection.y);
         ASSERT_TRUE (display->key ("Up"));

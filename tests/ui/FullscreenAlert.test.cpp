@@ -7,6 +7,7 @@
 #include "ui/StarRatingComponent.h"
 
 #include "DialogTestSupport.h"
+#include "ForeignWindow.h"
 
 #include <vector>
 
@@ -225,6 +226,54 @@ TEST_F (FullscreenAlertTest, ReturnAndEscapeDoNotCloseIt)
     flushMessages();
     EXPECT_TRUE (results.empty());
     EXPECT_TRUE (alert.isCurrentlyModal());
+}
+
+TEST_F (FullscreenAlertTest, TheKeysGoBackWhereTheyWereOnceTheDialogClosesUnlessAnotherProgramHasThem)
+{
+    // The window that closes leaves the focus with the display, which gives it to nobody.
+    struct Case
+    {
+        const char* name;
+        bool focusedFieldStays;
+        bool anotherProgramTakesTheFocus;
+    };
+
+    const Case cases[] = {
+        { "to the field that had them", true, false },
+        { "to the host once the field has gone", false, false },
+        { "left with another program", true, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TestWindow window;
+        juce::Component host, field;
+        host.setWantsKeyboardFocus (true);
+        field.setWantsKeyboardFocus (true);
+        window.addAndMakeVisible (host);
+        host.addAndMakeVisible (field);
+        field.grabKeyboardFocus();
+        ASSERT_TRUE (field.hasKeyboardFocus (false));
+
+        FullscreenAlert alert (&host, std::make_unique<SelfClosingPopUp>(), 400, 220, nullptr, [] {});
+        ASSERT_FALSE (host.hasKeyboardFocus (true));
+        field.setVisible (c.focusedFieldStays);
+        const auto otherProgram = c.anotherProgramTakesTheFocus ? std::make_unique<ForeignWindow>() : nullptr;
+
+        static_cast<SelfClosingPopUp&> (*alert.getPopUp()).close (1);
+        flushMessages();
+
+        if (otherProgram != nullptr)
+        {
+            EXPECT_TRUE (otherProgram->hasFocus());
+            EXPECT_FALSE (host.hasKeyboardFocus (true));
+        }
+        else
+        {
+            EXPECT_TRUE ((c.focusedFieldStays ? field : host).hasKeyboardFocus (false));
+        }
+    }
 }
 
 TEST_F (FullscreenAlertTest, ShowingAnotherAlertInTheSameOwnerReplacesTheFirst)
