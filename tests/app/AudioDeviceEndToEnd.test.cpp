@@ -96,7 +96,6 @@ TEST_F (AudioDeviceEndToEnd, TheOutputTakenAwayWhilePlayingIsPlayedThroughAgainO
     ASSERT_TRUE (user->waitForComposedMusic()) << outputTail();
     ASSERT_TRUE (waitForStreams (1)) << "the program plays through the sound server";
 
-    ASSERT_TRUE (user->focusMainWindow());
     ASSERT_TRUE (display->key ("space"));
     ASSERT_TRUE (screenMoves()) << "the music plays";
 

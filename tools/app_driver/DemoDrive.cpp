@@ -113,7 +113,7 @@ private:
     bool answerMessage()
     {
         const auto card = user.dialogCard (400, 220);
-        return display.click (card.getCentreX(), card.getBottom() - 55 + 20) && user.waitForNoWindow (ProgramUser::dialogWindowName, 10s) && user.focusMainWindow();
+        return display.click (card.getCentreX(), card.getBottom() - 55 + 20) && user.waitForNoWindow (ProgramUser::dialogWindowName, 10s);
     }
 
     bool readsBack() const

@@ -110,9 +110,9 @@ bool ProgramUser::chooseInFileDialog (const std::string& dialogName, const std::
         if (!(display.click (size.getCentreX(), size.getCentreY() + 250 - 63) && display.key ("ctrl+a") && display.type (path) && display.key ("Return") && display.key ("Return")))
             return false;
 
-        // A window manager would give the main window the keyboard focus back.
+        // The program gives its main window the keyboard focus back itself.
         if (waitForNoWindow (dialogName, std::chrono::seconds (2)))
-            return focusMainWindow();
+            return true;
     }
 
     return false;
@@ -124,12 +124,6 @@ bool ProgramUser::importVideo (const std::string& path)
     const auto size = display.getSession().grabScreen().getBounds();
     const auto selector = VideoAreaLayout::forSize (size.getWidth(), size.getHeight() - MainComponent::menuBarHeight).mediaSelector.translated (0, MainComponent::menuBarHeight);
     return display.click (selector.getRight() - 40, selector.getY() + 36) && chooseInFileDialog (videoChooserName, path);
-}
-
-bool ProgramUser::focusMainWindow()
-{
-    const auto windows = display.getSession().findWindows (windowName);
-    return windows.size() == 1 && display.xdotool ({ "windowfocus", "--sync", std::to_string (windows.front()) });
 }
 
 bool ProgramUser::openExportDialog()

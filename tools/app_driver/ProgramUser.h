@@ -48,9 +48,6 @@ public:
         chooses the video in it. */
     bool importVideo (const std::string& path);
 
-    /** Gives the main window the keyboard focus, as a window manager does when a dialog closes. */
-    bool focusMainWindow();
-
     /** Clicks the editing page's Export button and waits for the export dialog's window. */
     bool openExportDialog();
 
