@@ -51,6 +51,8 @@ public:
 
     private:
         std::unique_ptr<MainComponent> mainComponent;
+        /** Shows the tooltip of whatever control the pointer rests on, in any of the program's windows. */
+        juce::TooltipWindow tooltipWindow;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
     };

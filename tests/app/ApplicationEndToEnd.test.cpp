@@ -115,6 +115,47 @@ TEST_F (ApplicationEndToEnd, SignsInSynchronisesAndReachesTheEditingPage)
     closeAndExpectCleanExit();
 }
 
+TEST_F (ApplicationEndToEnd, ThePasswordEyeTellsOnHoverWhatAClickWillDo)
+{
+    serve (false);
+    prepareRun();
+    launch();
+
+    const auto layout = LoginPageLayout::forSize (screenWidth, screenHeight);
+    const auto field = layout.rows[LoginPageLayout::passwordInput].translated (layout.card.getX(), layout.card.getY());
+    // The eye is 28 pixels wide, 8 from the field's right edge.
+    const juce::Point<int> eye (field.getRight() - 22, field.getCentreY());
+    auto& session = display->getSession();
+
+    // The pointer comes to the eye from elsewhere and rests there; the tooltip's window as shown.
+    const auto hoverTheEye = [&] (juce::Point<int> at)
+    {
+        const auto move = [&] (juce::Point<int> to)
+        { return display->xdotool ({ "mousemove", std::to_string (to.x), std::to_string (to.y) }); };
+
+        if (!(move ({ 10, 10 }) && user->waitForNoWindow ("tooltip", 10s) && move (at) && user->waitForWindow ("tooltip", 10s)))
+            return juce::Image();
+
+        const auto windows = session.findWindows ("tooltip");
+        const auto bounds = windows.empty() ? juce::Rectangle<int>() : session.getBounds (windows.front());
+        EXPECT_LT (bounds.getCentre().getDistanceFrom (at), 120) << "shown by the pointer, at " << bounds.toString();
+        return bounds.isEmpty() ? juce::Image() : session.grabScreen().getClippedImage (bounds).createCopy();
+    };
+
+    const auto beforeClick = hoverTheEye (eye);
+    ASSERT_TRUE (beforeClick.isValid()) << "no tooltip";
+    keepScreenshot ("tooltip_show_password");
+
+    // A tooltip shows only away from the last click.
+    ASSERT_TRUE (display->click (eye.x, eye.y));
+    const auto afterClick = hoverTheEye (eye + juce::Point<int> (3, 2));
+    ASSERT_TRUE (afterClick.isValid()) << "no tooltip";
+    keepScreenshot ("tooltip_hide_password");
+    EXPECT_FALSE (sameImage (beforeClick, afterClick)) << "\"Show password\", then \"Hide password\"";
+
+    closeAndExpectCleanExit();
+}
+
 TEST_F (ApplicationEndToEnd, KeysActRightAfterSignInAndAfterEachPopUpAndDialog)
 {
     // A super user, whose Ctrl+K is the editing page's own key; Ctrl+I is a command of the window.

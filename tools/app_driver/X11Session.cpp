@@ -118,6 +118,16 @@ std::vector<std::string> X11Session::getWindowNames() const
     return names;
 }
 
+juce::Rectangle<int> X11Session::getBounds (unsigned long window) const
+{
+    XWindowAttributes attributes{};
+
+    if (XGetWindowAttributes (asDisplay (display), window, &attributes) == 0)
+        return {};
+
+    return { attributes.x, attributes.y, attributes.width, attributes.height };
+}
+
 juce::Point<int> X11Session::getMinimumSize (unsigned long window) const
 {
     XSizeHints hints{};

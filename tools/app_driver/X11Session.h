@@ -35,6 +35,9 @@ public:
     /** The names of every mapped top-level window, in stacking order. */
     std::vector<std::string> getWindowNames() const;
 
+    /** Where a top-level window lies on the screen; empty when it is gone. */
+    juce::Rectangle<int> getBounds (unsigned long window) const;
+
     /** The smallest size the window asks the window manager to allow (0 x 0 when it sets none). */
     juce::Point<int> getMinimumSize (unsigned long window) const;
 
