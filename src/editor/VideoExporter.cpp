@@ -137,8 +137,9 @@ private:
         av_log_set_level (AV_LOG_ERROR);
 
         packet.reset (av_packet_alloc());
+        heldPacket.reset (av_packet_alloc());
         audioPacket.reset (av_packet_alloc());
-        if (packet == nullptr || audioPacket == nullptr)
+        if (packet == nullptr || heldPacket == nullptr || audioPacket == nullptr)
             return "Could not allocate packet";
 
         videoInput = MediaInput::open (juce::File (juce::String::fromUTF8 (videoPath)), MediaInput::Kind::video).context;
@@ -359,23 +360,76 @@ private:
         return false;
     }
 
+    /** Each picture packet is written once the next one is read, so that it can be given its
+        time on screen. For a variable frame rate with B-frames the demuxer gives no durations,
+        or guesses them from a frame rate; the muxer ends the track where the packets'
+        durations end, so the last frame would get little or no time on screen. */
     Error copyVideoPacket()
     {
         Error error;
-        if (!readPacketOf (*videoInput, *packet, *videoStream, videoEnded, error, "Error reading video input"))
+        const auto read = readPacketOf (*videoInput, *packet, *videoStream, videoEnded, error, "Error reading video input");
+        if (!error.empty() || (!read && !videoEnded))
             return error;
 
-        // Durations are rescaled too: the muxer gives the last frame its duration from it.
-        av_packet_rescale_ts (packet.get(), videoStream->time_base, outVideo->time_base);
-        packet->stream_index = outVideo->index;
-        packet->pos = -1;
+        if (holdingVideo)
+        {
+            giveDuration (*heldPacket, read ? packet.get() : nullptr);
+            holdingVideo = false;
+            if (auto written = writeVideoPacket (*heldPacket); !written.empty())
+                return written;
+        }
 
-        if (packet->dts != AV_NOPTS_VALUE)
-            videoSeconds = std::max (videoSeconds, packet->dts * av_q2d (outVideo->time_base));
+        if (read)
+        {
+            av_packet_move_ref (heldPacket.get(), packet.get());
+            holdingVideo = true;
+        }
+        return {};
+    }
+
+    /** A duration shorter than the distance to the next packet's time (for the last packet, to
+        the stream's end) was left out or guessed: the distance replaces it, ending no later
+        than the stream. Durations the file gives are the distances, and are kept. In the
+        input's time base. */
+    void giveDuration (AVPacket& held, const AVPacket* next)
+    {
+        const auto end = streamEnd();
+        const auto toNext = next != nullptr ? distance (held.dts, next->dts) : distance (held.pts, end);
+
+        if (held.duration < toNext)
+            held.duration = end != AV_NOPTS_VALUE && held.pts != AV_NOPTS_VALUE ? std::min (toNext, distance (held.pts, end)) : toNext;
+        else if (held.duration <= 0 && next == nullptr)
+            held.duration = lastVideoDuration;
+
+        lastVideoDuration = held.duration;
+    }
+
+    static int64_t distance (int64_t from, int64_t to)
+    {
+        return from != AV_NOPTS_VALUE && to != AV_NOPTS_VALUE && to > from ? to - from : 0;
+    }
+
+    int64_t streamEnd() const
+    {
+        if (videoStream->duration <= 0)
+            return AV_NOPTS_VALUE;
+
+        return (videoStream->start_time != AV_NOPTS_VALUE ? videoStream->start_time : 0) + videoStream->duration;
+    }
+
+    Error writeVideoPacket (AVPacket& held)
+    {
+        // Durations are rescaled too: the muxer gives the last frame its duration from it.
+        av_packet_rescale_ts (&held, videoStream->time_base, outVideo->time_base);
+        held.stream_index = outVideo->index;
+        held.pos = -1;
+
+        if (held.dts != AV_NOPTS_VALUE)
+            videoSeconds = std::max (videoSeconds, held.dts * av_q2d (outVideo->time_base));
         reportProgress();
 
-        const auto written = av_interleaved_write_frame (output.get(), packet.get());
-        av_packet_unref (packet.get());
+        const auto written = av_interleaved_write_frame (output.get(), &held);
+        av_packet_unref (&held);
         return written < 0 ? Error ("Error muxing video packet") : Error();
     }
 
@@ -625,7 +679,7 @@ private:
     std::function<void (double)> progress;
     const std::atomic<bool>* cancelled;
 
-    FfmpegHandles::Packet packet, audioPacket;
+    FfmpegHandles::Packet packet, heldPacket, audioPacket;
     FfmpegHandles::Input videoInput, audioInput;
     FfmpegHandles::Output output;
     FfmpegHandles::CodecContext decoder, encoder;
@@ -645,11 +699,13 @@ private:
     int frameSize = 1024;
     int resampledCapacity = 0;
     int64_t encodedSamples = 0;
+    int64_t lastVideoDuration = 0; // in the input's time base
     double totalSeconds = 0.0;
     double videoSeconds = 0.0;
     double audioSeconds = 0.0;
     double reportedFraction = 0.0;
     bool videoEnded = false;
+    bool holdingVideo = false; // heldPacket waits for the next one
     bool audioEnded = false;   // the audio input, on the audio thread
     bool audioWritten = false; // the last encoded packet, on the calling thread
     bool outputCreated = false;

@@ -9,7 +9,9 @@
     Writes a copy of a video whose sound is replaced: the picture stream is copied packet by
     packet without decoding (with its side data, so a portrait video stays upright, and its
     codec tag where the container allows it, so HEVC stays "hvc1"), and the sound of a WAV file
-    is encoded as AAC at 128 kbit/s. The container is the one the output name's extension names.
+    is encoded as AAC at 128 kbit/s. A picture packet without a duration (or with one the
+    demuxer guessed short) gets the time to the next packet, so the last frame keeps its time
+    on screen. The container is the one the output name's extension names.
 
     Only the moving picture is copied: a cover picture, the source's own sound and any other
     stream are left out. On failure a partly written output is removed.

@@ -56,6 +56,20 @@ protected:
     TemporaryFolder temp;
     std::vector<double> reported;
 };
+
+/** The picture stream's length and the frames ffprobe reads of it, as "seconds,frames". */
+juce::String pictureLengthAndFrames (const juce::File& file)
+{
+    return FfmpegTool::ffprobe ({ "-count_frames", "-select_streams", "v:0", "-show_entries", "stream=duration,nb_read_frames", "-of", "csv=p=0", file.getFullPathName() }).trim();
+}
+
+/** 96 frames at uneven times with B-frames, encoded and stored at the time scale: the demuxer
+    gives the packets no duration at 90000, and guesses one tick at 600 (as phones write it). */
+juce::File unevenFramesWithBFrames (int timeScale)
+{
+    const auto scale = juce::String (timeScale);
+    return TestMedia::ffmpeg ("uneven-" + scale + ".mp4", { "-f", "lavfi", "-i", "testsrc=s=64x48:r=24:d=4", "-vf", "settb=1/90000,setpts='(N*0.04+mod(N*7,5)*0.004)/TB'", "-fps_mode", "vfr", "-enc_time_base", "1/" + scale, "-c:v", "libx264", "-bf", "2", "-pix_fmt", "yuv420p", "-video_track_timescale", scale, "{out}" });
+}
 } // namespace
 
 TEST_F (VideoExporterTest, CopiesThePictureBitForBitAndEncodesTheMusicAsStereoAac)
@@ -132,6 +146,27 @@ TEST_F (VideoExporterTest, KeepsWhatPlayersNeedOfThePicture)
         EXPECT_EQ (probe.streams[0]["attached_pic"], "0");
         c.check (probe.streams[0]);
         EXPECT_EQ (probe.packets.at (0), MediaProbe (c.source).packets.at (c.sourcePicture));
+        output.deleteFile();
+    }
+}
+
+TEST_F (VideoExporterTest, TheLastFrameOfAVariableFrameRateWithoutPacketDurationsKeepsItsTime)
+{
+    // How ffprobe shows the packets' durations as the demuxer gives them.
+    const std::pair<int, const char*> cases[] = { { 90000, "duration_time=N/A" }, { 600, "duration_time=0.001667" } };
+
+    for (const auto& [timeScale, sourceDurations] : cases)
+    {
+        SCOPED_TRACE (timeScale);
+        const auto source = unevenFramesWithBFrames (timeScale);
+        ASSERT_TRUE (MediaProbe (source).packets.at (0).contains (sourceDurations));
+        const auto output = temp.getChildFile ("out.mp4");
+        const auto [ok, text] = exportVideo (source, music(), output);
+        ASSERT_TRUE (ok) << text;
+
+        const auto expected = pictureLengthAndFrames (source);
+        ASSERT_TRUE (expected.endsWith (",96")) << expected;
+        EXPECT_EQ (pictureLengthAndFrames (output), expected);
         output.deleteFile();
     }
 }
