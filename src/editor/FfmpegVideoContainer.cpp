@@ -49,6 +49,7 @@ void FfmpegVideoContainer::seekTo (double position)
 {
     worker->seek (position);
     seeking = true;
+    lastTick.reset();
 }
 
 void FfmpegVideoContainer::play()
@@ -85,6 +86,7 @@ void FfmpegVideoContainer::release()
     stopTimer();
     worker.reset();
     seeking = false;
+    lastTick.reset();
     loaded = false;
     info = {};
     shown.reset();
@@ -152,6 +154,7 @@ void FfmpegVideoContainer::timerCallback()
     if (! loaded)
         return;
 
+    const auto now = wallClock();
     const auto position = readPosition();
     if (clock.isPlaying() && info.duration > 0.0 && position >= info.duration)
     {
@@ -159,24 +162,35 @@ void FfmpegVideoContainer::timerCallback()
         return;
     }
 
-    if (auto frame = worker->takeFrameFor (position))
+    const auto jumped = hasJumped (position, now);
+    lastTick = clock.isPlaying() ? std::optional<Tick> ({ position, now }) : std::nullopt;
+
+    if (jumped)
+    {
+        seekTo (position);
+    }
+    else if (auto frame = worker->takeFrameFor (position))
     {
         shown = std::move (frame);
         seeking = false;
         repaint();
     }
-    else if (clock.isPlaying() && ! seeking && isOutOfReach (position))
-    {
-        seekTo (position);
-    }
 }
 
-/** Whether the clock jumped where decoding on cannot follow: back before the picture on show
-    (the music was moved without the picture), or far past it. */
-bool FfmpegVideoContainer::isOutOfReach (double position) const
+/** Whether the clock jumped where decoding on cannot follow: back before the picture on show,
+    or further ahead than the time since the last tick (the music was moved without the
+    picture). A clock that runs on past the last picture, or towards a next picture far ahead,
+    has not jumped: seeking there would only decode the same picture again and again. */
+bool FfmpegVideoContainer::hasJumped (double position, double now) const
 {
+    if (! clock.isPlaying() || ! shown)
+        return false;
+
+    if (! seeking && position < shown->time - 0.001)
+        return true;
+
     constexpr double farAhead = 1.0;
-    return shown && (position < shown->time - 0.001 || position > shown->time + farAhead);
+    return lastTick && position > lastTick->position + (now - lastTick->time) + farAhead;
 }
 
 /** As the platform players do: stop at the end (the position then is the duration), then go
@@ -195,6 +209,11 @@ void FfmpegVideoContainer::reachEnd()
 std::optional<double> FfmpegVideoContainer::getShownFrameTime() const
 {
     return shown ? std::optional<double> (shown->time) : std::nullopt;
+}
+
+int64_t FfmpegVideoContainer::getFramesDecoded() const
+{
+    return worker != nullptr ? worker->getFramesDecoded() : 0;
 }
 
 //==============================================================================

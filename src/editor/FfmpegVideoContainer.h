@@ -14,8 +14,10 @@
     The play position follows the master clock the owner hands in (the music's play position
     while the music plays: the score song's sample position over the sample rate while its play
     flag is set, so that picture and play head agree) and, without one, a wall clock started by
-    play(). A jump of the master clock that decoding on cannot follow makes the surface seek. The surface plays
-    no sound; the volume is only kept. The video's rotation is honoured, and the picture is
+    play(). Only a jump of the clock makes the surface seek: back before the picture on show, or
+    ahead by more than the time that passed. Decoding that has reached the end of the picture,
+    or a next picture still far away, leaves the picture on show as it is. The surface plays no
+    sound; the volume is only kept. The video's rotation is honoured, and the picture is
     fitted to the surface keeping its proportions, with black around it.
 
     Thread: message thread, except that the worker's load result is posted back to it.
@@ -52,6 +54,9 @@ public:
     /** When the picture on show starts, or nothing while none is shown. */
     std::optional<double> getShownFrameTime() const;
 
+    /** How many frames the current video's decoder has decoded so far: the work done. */
+    int64_t getFramesDecoded() const;
+
     //==============================================================================
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -63,7 +68,7 @@ private:
     void finishLoad (VideoDecodeWorker::Opened opened, const juce::URL& url, const std::function<void (juce::URL const&, juce::Result)>& callback);
     void reachEnd();
     void seekTo (double position);
-    bool isOutOfReach (double position) const;
+    bool hasJumped (double position, double now) const;
     void release();
     double readPosition() const;
 
@@ -74,6 +79,12 @@ private:
     juce::URL currentUrl;
     VideoDecoder::Info info;
     std::optional<VideoFrame> shown;
+
+    struct Tick
+    {
+        double position, time;
+    };
+    std::optional<Tick> lastTick; ///< the clock at the last timer tick while playing, since the last seek
     float volume = 1.0f;
     bool loaded = false;
     bool seeking = false; ///< a seek's frame has not been shown yet

@@ -42,6 +42,9 @@ public:
         nothing when none is ready yet; frames it passes over are never shown. */
     std::optional<VideoFrame> takeFrameFor (double seconds);
 
+    /** How many frames the worker has decoded so far. */
+    int64_t getFramesDecoded() const noexcept { return decoder.getFramesDecoded(); }
+
 private:
     void run (juce::File file, int boxWidth, int boxHeight, std::function<void (Opened)> onOpened);
     void prepareNext (std::unique_lock<std::mutex>& held);

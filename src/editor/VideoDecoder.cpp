@@ -186,7 +186,10 @@ bool VideoDecoder::receiveFrame (AVFrame& into)
     {
         const auto status = avcodec_receive_frame (decoder.get(), &into);
         if (status == 0)
+        {
+            framesDecoded.fetch_add (1, std::memory_order_relaxed);
             return true;
+        }
         if (status != AVERROR (EAGAIN) || inputEnded)
             return false;
 

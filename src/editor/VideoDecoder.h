@@ -5,6 +5,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <optional>
 
 /**
@@ -53,6 +54,9 @@ public:
     /** When the last decoded frame starts, in seconds. */
     double getDecodedTime() const noexcept { return decodedTime; }
 
+    /** How many frames were decoded since the file was opened. Thread: any. */
+    int64_t getFramesDecoded() const noexcept { return framesDecoded.load (std::memory_order_relaxed); }
+
     /** The last decoded frame converted for showing. */
     VideoFrame convertDecoded();
 
@@ -78,6 +82,7 @@ private:
     double skipBefore = -1.0e300;
     bool hasLookahead = false;
     bool inputEnded = false;
+    std::atomic<int64_t> framesDecoded{ 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VideoDecoder)
 };

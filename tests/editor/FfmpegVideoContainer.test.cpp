@@ -24,6 +24,23 @@ juce::Colour clipColourAt (double seconds)
     return TestMedia::clipColours()[(size_t) juce::jlimit (0, 5, (int) (seconds * 2.0 + 1.0e-9))];
 }
 
+/** A red picture for 1 s (one keyframe, B-frames) with a tone for 4 s. */
+juce::File soundOutlastingThePicture()
+{
+    return TestMedia::ffmpeg ("short-picture.mp4", { "-f", "lavfi", "-i", "color=red:s=64x48:r=20:d=1", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=4", "-c:v", "libx264", "-g", "300", "-bf", "3", "-pix_fmt", "yuv420p", "-c:a", "aac", "{out}" });
+}
+
+/** A moving picture with one keyframe and a tone, 3 s, its index first, cut off halfway: the
+    index still says 3 s. */
+juce::File truncatedClip()
+{
+    const auto whole = TestMedia::ffmpeg ("one-keyframe-index-first.mp4", { "-f", "lavfi", "-i", "testsrc=s=64x48:r=20:d=3", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=3", "-c:v", "libx264", "-g", "300", "-sc_threshold", "0", "-bf", "3", "-pix_fmt", "yuv420p", "-c:a", "aac", "-movflags", "+faststart", "{out}" });
+    return TestMedia::patched ("one-keyframe-cut.mp4", whole, "first half", [] (juce::MemoryBlock& bytes)
+        {
+        bytes.setSize (bytes.getSize() / 2);
+        return true; });
+}
+
 class FfmpegVideoContainerTest : public GuiTestSupport::GuiTest
 {
 protected:
@@ -56,6 +73,32 @@ protected:
             {
             const auto shown = surface.getShownFrameTime();
             return shown.has_value() && std::abs (*shown - frameStart) < 1.0e-6; },
+            10000);
+    }
+
+    /** Runs the wall clock on to the time in steps, the surface's timer ticking between them. */
+    void runClockTo (double seconds)
+    {
+        while (surface.getPlayPosition() < seconds - 1.0e-9)
+        {
+            wallSeconds += std::min (0.1, seconds - surface.getPlayPosition());
+            runUntil ([]
+                { return false; },
+                20);
+        }
+    }
+
+    /** Waits until the decoder has decoded no frame for a fifth of a second. */
+    bool decodingSettles()
+    {
+        auto last = surface.getFramesDecoded();
+        int quietChecks = 0;
+        return runUntil ([&]
+            {
+            const auto now = surface.getFramesDecoded();
+            quietChecks = now == last ? quietChecks + 1 : 0;
+            last = now;
+            return quietChecks >= 20; },
             10000);
     }
 
@@ -227,6 +270,38 @@ TEST_F (FfmpegVideoContainerTest, StopsAtTheEndWithThePositionAtTheEndThenGoesBa
     EXPECT_EQ (surface.getPlayPosition(), 0.0);
     ASSERT_TRUE (shows (0.0));
     EXPECT_TRUE (GuiTestSupport::pixelIs (GuiTestSupport::snapshot (surface), 32, 24, clipColourAt (0.0), 24));
+}
+
+TEST_F (FfmpegVideoContainerTest, PlayingWhereNoNewPictureComesDecodesNothing)
+{
+    struct Case
+    {
+        const char* name;
+        juce::File clip;
+        double from, to; // the stretch played, where the picture on show stays
+    };
+    const Case cases[] = {
+        { "sound outlasting the picture", soundOutlastingThePicture(), 2.0, 3.5 },
+        { "truncated file", truncatedClip(), 2.6, 2.95 },
+        { "long still frame", TestMedia::longStillFrame(), 1.5, 2.9 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_TRUE (load (c.clip).wasOk());
+        surface.play();
+        runClockTo (c.from);
+        EXPECT_TRUE (decodingSettles());
+
+        const auto decoded = surface.getFramesDecoded();
+        const auto shown = surface.getShownFrameTime();
+        runClockTo (c.to);
+        EXPECT_EQ (surface.getFramesDecoded(), decoded);
+        EXPECT_EQ (surface.getShownFrameTime(), shown);
+        EXPECT_TRUE (surface.isPlaying());
+        surface.stop();
+    }
 }
 
 TEST_F (FfmpegVideoContainerTest, NotifiesOnlyWhenThePlayingStateChanges)

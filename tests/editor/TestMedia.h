@@ -133,12 +133,26 @@ inline juce::File hevcClip()
     return ffmpeg ("hvc1.mp4", { "-f", "lavfi", "-i", "testsrc=s=64x48:r=10:d=1", "-c:v", "libx265", "-x265-params", "log-level=error", "-tag:v", "hvc1", "-pix_fmt", "yuv420p", "{out}" });
 }
 
+namespace detail
+{
+    /** Ten frames of 0.1 s without B-frames in a 1/600 track time scale. */
+    inline juce::File tenFramesAt600()
+    {
+        return ffmpeg ("cfr600.mp4", { "-f", "lavfi", "-i", "testsrc=s=64x48:r=10:d=1", "-c:v", "libx264", "-bf", "0", "-video_track_timescale", "600", "{out}" });
+    }
+} // namespace detail
+
 /** Variable frame rate in a 1/600 track time scale (as phones write): ten frames of 0.1 s,
     then of 0.25 s, the last one 0.25 s long; 1.75 s in all. */
 inline juce::File variableFrameRate()
 {
-    const auto constant = ffmpeg ("cfr600.mp4", { "-f", "lavfi", "-i", "testsrc=s=64x48:r=10:d=1", "-c:v", "libx264", "-bf", "0", "-video_track_timescale", "600", "{out}" });
-    return ffmpeg ("vfr600.mp4", { "-i", constant.getFullPathName(), "-c", "copy", "-bsf:v", "setts=ts='if(lt(N,5),N*60,300+(N-5)*150)':duration='if(lt(N,5),60,150)'", "-video_track_timescale", "600", "{out}" });
+    return ffmpeg ("vfr600.mp4", { "-i", detail::tenFramesAt600().getFullPathName(), "-c", "copy", "-bsf:v", "setts=ts='if(lt(N,5),N*60,300+(N-5)*150)':duration='if(lt(N,5),60,150)'", "-video_track_timescale", "600", "{out}" });
+}
+
+/** Ten frames of 0.1 s, except the fifth, at 0.4 s, which stays until 3 s: 3.5 s in all. */
+inline juce::File longStillFrame()
+{
+    return ffmpeg ("still600.mp4", { "-i", detail::tenFramesAt600().getFullPathName(), "-c", "copy", "-bsf:v", "setts=ts='if(lt(N,5),N*60,1800+(N-5)*60)':duration=60", "-video_track_timescale", "600", "{out}" });
 }
 
 /** Blue, 64x48, with a red 16x12 block in the top-left corner as the frames are stored. */
