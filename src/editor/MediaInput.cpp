@@ -16,7 +16,11 @@ bool isCoverPicture (const AVStream& stream)
 
 MediaInput::Opened MediaInput::open (const juce::File& file, Kind kind)
 {
-    return FfmpegHandles::openFile (file, formatWhitelist (kind));
+    auto opened = FfmpegHandles::openFile (file, formatWhitelist (kind));
+    if (opened.formatRefused)
+        opened.error = kind == Kind::video ? "Not a supported video file" : "Not a WAV file";
+
+    return opened;
 }
 
 int MediaInput::findPictureStream (AVFormatContext& input, const AVCodec** decoder)

@@ -20,7 +20,8 @@ struct MediaInput
         wav    ///< the program's own rendered music
     };
 
-    /** The opened demuxer, or null with a short reason in error. */
+    /** The opened demuxer, or null with a short reason in error ("Not a supported video file"
+        for a file of another format). */
     using Opened = FfmpegHandles::OpenedInput;
 
     static Opened open (const juce::File& file, Kind kind);

@@ -137,11 +137,6 @@ private:
         if (input == nullptr)
             return juce::Result::fail ("Failed to open input file.");
 
-        // The demuxer then skips the other streams' data instead of reading (and probing) it.
-        for (unsigned int i = 0; i < input->nb_streams; ++i)
-            if (input->streams[i]->codecpar->codec_type != AVMEDIA_TYPE_AUDIO)
-                input->streams[i]->discard = AVDISCARD_ALL;
-
         if (avformat_find_stream_info (input.get(), nullptr) < 0)
             return juce::Result::fail ("Failed to read stream info.");
 
@@ -158,6 +153,8 @@ private:
         if (streamIndex < 0)
             return juce::Result::fail ("Failed to open audio decoder.");
 
+        // Only once the stream information is read: FFmpeg warns of a stream discarded before
+        // as one whose parameters it could not find.
         for (unsigned int i = 0; i < input->nb_streams; ++i)
             if ((int) i != streamIndex)
                 input->streams[i]->discard = AVDISCARD_ALL;

@@ -34,7 +34,9 @@ OpenedInput openFile (const juce::File& file, const char* formatWhitelist)
     {
         char text[AV_ERROR_MAX_STRING_SIZE] = {};
         av_strerror (status, text, sizeof (text));
-        return { nullptr, juce::String (text) };
+        // With a plain file and these two options, the only invalid argument is a format
+        // outside the whitelist.
+        return { nullptr, juce::String (text), status == AVERROR (EINVAL) };
     }
 
     return { Input (context), {} };

@@ -81,6 +81,7 @@ struct OpenedInput
 {
     Input context;
     juce::String error;
+    bool formatRefused = false; ///< the file holds a format the whitelist leaves out
 };
 
 /**

@@ -186,6 +186,7 @@ TEST_F (FfmpegVideoContainerTest, AFailedLoadSaysWhyKeepsTheUrlAndPlaysNothing)
         { juce::URL (TestMedia::unknownCodec()), "Unsupported stream" },
         { juce::URL (TestMedia::audioOnly()), "No video stream" },
         { juce::URL (TestMedia::notMedia()), "Cannot open file: Invalid data found when processing input" },
+        { juce::URL (TestMedia::ffmpeg ("matroska.mp4", { "-f", "lavfi", "-i", "color=blue:s=64x48:r=20:d=1", "-c:v", "libx264", "-f", "matroska", "{out}" })), "Cannot open file: Not a supported video file" },
         { juce::URL (temp.getChildFile ("missing.mp4")), "Cannot open file: No such file or directory" },
         { juce::URL (fifo), "Cannot open file: Not a regular file" },
         { juce::URL (temp.getFolder()), "Cannot open file: Not a regular file" },

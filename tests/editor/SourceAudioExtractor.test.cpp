@@ -3,6 +3,11 @@
 #include "TestMedia.h"
 #include "editor/PrivateTemporaryFolder.h"
 
+extern "C"
+{
+#include <libavutil/log.h>
+}
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -107,6 +112,21 @@ TEST_F (SourceAudioExtractorTest, WritesTheCanonicalHeaderThenStereo16BitSamples
 
     for (size_t i = 0; i < wav.frames(); ++i)
         ASSERT_EQ (wav.samples[2 * i], wav.samples[2 * i + 1]) << "frame " << i;
+}
+
+TEST_F (SourceAudioExtractorTest, SaysNothingOnStandardErrorWhenItSucceeds)
+{
+    // FFmpeg's own warnings shown, as at the program's start.
+    const auto level = av_log_get_level();
+    av_log_set_level (AV_LOG_INFO);
+
+    testing::internal::CaptureStderr();
+    const auto result = extract (TestMedia::colourClip());
+    const auto said = testing::internal::GetCapturedStderr();
+    av_log_set_level (level);
+
+    EXPECT_TRUE (result.wasOk());
+    EXPECT_EQ (said, "");
 }
 
 TEST_F (SourceAudioExtractorTest, PlacesTheSoundAtItsTimeAgainstThePicture)
