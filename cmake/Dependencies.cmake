@@ -14,3 +14,5 @@ pkg_check_modules (LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
 pkg_check_modules (LIBCURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules (LIBPNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules (LIBJPEG REQUIRED IMPORTED_TARGET libjpeg)
+# Characters the program's typeface lacks are drawn from the system's fonts.
+pkg_check_modules (FONT_FALLBACK REQUIRED IMPORTED_TARGET fontconfig freetype2)

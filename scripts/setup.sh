@@ -9,7 +9,7 @@ packages=(
     libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libswscale-dev ffmpeg
     nlohmann-json3-dev libgtest-dev libgmock-dev libcpp-httplib-dev libebur128-dev
     libsecret-1-dev libcurl4-gnutls-dev libpng-dev libjpeg-dev gnome-keyring dbus-x11 libsecret-tools
-    fonts-inter
+    fonts-inter fonts-symbola fonts-wqy-microhei libfontconfig-dev libfreetype-dev
     xvfb xauth xdotool xcompmgr imagemagick
     pulseaudio libasound2-plugins alsa-utils
     curl binutils libssl-dev

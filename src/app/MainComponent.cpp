@@ -51,6 +51,7 @@ MainComponent::MainComponent (Server& serverToUse, std::unique_ptr<CredentialSto
 
     setLookAndFeel (&lookAndFeel);
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+    juce::Typeface::clearTypefaceCache(); // text without a font of its own takes the new default's typeface
     lookAndFeel.setColour (juce::TextButton::textColourOnId, ColorProperties::white);
     lookAndFeel.setColour (juce::TextButton::textColourOffId, ColorProperties::lightTextColor);
 

@@ -362,6 +362,15 @@ float CustomLookAndFeel::getCallOutBoxCornerSize (const juce::CallOutBox&)
     return cornerSize;
 }
 
+//==============================================================================
+juce::Typeface::Ptr CustomLookAndFeel::getTypefaceForFont (const juce::Font& font)
+{
+    if (font.getTypefaceName() != juce::Font::getDefaultSansSerifFontName())
+        return LookAndFeel_V4::getTypefaceForFont (font);
+
+    return DesignProperties::getFont (font.isBold() ? FontType::BodyLarge : FontType::Body).getTypefacePtr();
+}
+
 void CustomLookAndFeel::fillOpaqueMenuGround (juce::Graphics& g)
 {
     if (!juce::Desktop::canUseSemiTransparentWindows())

@@ -4,7 +4,8 @@
 
 /** The application's design for the framework's standard controls: text buttons, switches,
     drawable buttons, alert windows, pop-up menus, the in-window menu bar, combo boxes, sliders
-    with time labels and call-out boxes.
+    with time labels and call-out boxes. Text without a font of its own is set in the design
+    typeface.
 
     The main component installs one instance as the default look-and-feel; pages and dialogs own
     more and set them on their controls. It has no state after construction. The small
@@ -56,6 +57,9 @@ public:
     void drawCallOutBoxBackground (juce::CallOutBox&, juce::Graphics&, const juce::Path&, juce::Image&) override;
     int getCallOutBoxBorderSize (const juce::CallOutBox&) override;
     float getCallOutBoxCornerSize (const juce::CallOutBox&) override;
+
+    //==============================================================================
+    juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
 
     //==============================================================================
     /** Draws the drawable centred in the area, keeping its proportions and only ever reducing it.

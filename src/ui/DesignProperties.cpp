@@ -1,5 +1,7 @@
 #include "ui/DesignProperties.h"
 
+#include "ui/FallbackTypeface.h"
+
 #include <BinaryData.h>
 
 #include <array>
@@ -12,7 +14,7 @@ namespace
 
     juce::Typeface::Ptr loadTypeface (const char* data, int size)
     {
-        return juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
+        return FallbackTypeface::create (data, (size_t) size);
     }
 
     const juce::Typeface::Ptr& getSemiBold()

@@ -5,8 +5,8 @@
 /** The application's typographic scale: eight font types, each a height in one of the two
     embedded faces of Inter Display (Semi Bold for the five larger types, Medium for the rest).
 
-    The faces are parsed from the program's resources once per process, on first use; the
-    program never depends on fonts installed on the system.
+    The faces are parsed from the program's resources once per process, on first use. A
+    character they lack is drawn from a system font that has it (FallbackTypeface).
 */
 namespace DesignProperties
 {

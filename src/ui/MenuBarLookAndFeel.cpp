@@ -2,7 +2,6 @@
 
 #include "ui/ColorProperties.h"
 #include "ui/DesignProperties.h"
-#include "ui/GlyphCoverage.h"
 
 void MenuBarLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
 {
@@ -41,9 +40,8 @@ void MenuBarLookAndFeel::drawPopupMenuItemWithOptions (juce::Graphics& g, const 
         g.strokePath (chevron, juce::PathStrokeType (2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
     }
 
-    const auto font = DesignProperties::getFont (DesignProperties::FontType::Control);
-    g.setFont (font);
-    g.drawFittedText (GlyphCoverage::drawableText (item.text, font), (int) (r.getX() + 6.0f), (int) r.getY(), (int) r.getWidth(), (int) r.getHeight(), juce::Justification::left, 1);
+    g.setFont (DesignProperties::getFont (DesignProperties::FontType::Control));
+    g.drawFittedText (item.text, (int) (r.getX() + 6.0f), (int) r.getY(), (int) r.getWidth(), (int) r.getHeight(), juce::Justification::left, 1);
 }
 
 void MenuBarLookAndFeel::getIdealPopupMenuItemSize (const juce::String&, bool isSeparator, int, int& idealWidth, int& idealHeight)

@@ -3,6 +3,8 @@
 #include "services/AppProperties.h"
 #include "services/DeploymentSettings.h"
 #include "services/DirManager.h"
+#include "ui/ColorProperties.h"
+#include "ui/MenuBarLookAndFeel.h"
 
 #include "GuiTestSupport.h"
 #include "RecordingMenuBar.h"
@@ -469,5 +471,46 @@ TEST_F (MenuBarTest, DefaultKeysInvokeTheCommandsThroughTheMessageLoop)
         ASSERT_TRUE (runUntil ([this]
             { return bar.calls.size() == 2; }));
         EXPECT_EQ (bar.calls, juce::StringArray ({ "willPerformMenuAction", operation }));
+    }
+}
+
+TEST_F (MenuBarTest, EveryMenuTextShowsItsEmojiBeforeItsWords)
+{
+    MenuBarLookAndFeel look;
+    constexpr int width = 260, height = 30;
+    const auto drawItem = [&look] (const juce::String& text, juce::Graphics& g, int y)
+    {
+        juce::PopupMenu::Item item (text);
+        item.itemID = 7;
+        look.drawPopupMenuItemWithOptions (g, { 0, y, width, height }, false, item, {});
+    };
+
+    /** The right end of the drawn text, or -1 when nothing is drawn. */
+    const auto inkRight = [&drawItem] (const juce::String& text)
+    {
+        const auto image = paintImage (width, height, [&] (juce::Graphics& g)
+            { drawItem (text, g, 0); });
+
+        for (int x = width; --x >= 0;)
+            if (brightestChannelIn (image, { x, 0, 1, height }) > 100)
+                return x + 1;
+
+        return -1;
+    };
+
+    const auto& rows = MenuBar::commandShortcuts;
+    writePng (paintImage (width, height * (int) rows.size(), [&] (juce::Graphics& g)
+                  {
+        g.fillAll (ColorProperties::deepBlue500);
+
+        for (size_t i = 0; i < rows.size(); ++i)
+            drawItem (rows[i].name, g, height * (int) i); }),
+        "menu-texts");
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        const auto words = row.name.fromFirstOccurrenceOf (" ", false, false);
+        EXPECT_GT (inkRight (row.name), inkRight (words) + 6) << "the emoji and the blank come first";
     }
 }

@@ -88,3 +88,23 @@ TEST_F (MediaSelectorTest, PaintingShowsTheProjectsCurrentVideoName)
     EXPECT_TRUE (GuiTestSupport::pixelIs (image, 162, 0, ColorProperties::highlightedItemColor)) << "the frame";
     EXPECT_TRUE (GuiTestSupport::pixelIs (image, 40, 64, ColorProperties::elementColor)) << "the card";
 }
+
+TEST_F (MediaSelectorTest, PaintingShowsEveryCharacterOfTheVideoName)
+{
+    // Characters the typeface lacks are each drawn as themselves, not as the same empty box.
+    const auto shot = [this] (const char* name, const char* galleryName)
+    {
+        project.controller.setVideoUrl (juce::URL (juce::File ("/videos").getChildFile (juce::CharPointer_UTF8 (name))));
+        return galleryName != nullptr ? galleryShot (selector, galleryName) : GuiTestSupport::snapshot (selector);
+    };
+
+    const auto japanese = shot (u8"\u65E5\u672C #1 (100%) \u00E9t\u00E9.mov", "media-selector-cjk");
+    const auto chinese = shot (u8"\u4E00\u4E8C #1 (100%) \u00E9t\u00E9.mov", nullptr);
+
+    bool differs = false;
+    for (int y = 0; y < japanese.getHeight() && !differs; ++y)
+        for (int x = 0; x < japanese.getWidth() && !differs; ++x)
+            differs = japanese.getPixelAt (x, y) != chinese.getPixelAt (x, y);
+
+    EXPECT_TRUE (differs);
+}

@@ -1,6 +1,7 @@
 #include "ui/CustomLookAndFeel.h"
 
 #include "ui/ColorProperties.h"
+#include "ui/DesignProperties.h"
 
 #include "GuiTestSupport.h"
 
@@ -360,4 +361,18 @@ TEST_F (CustomLookAndFeelTest, FixedSizesAndCallOutBox)
     const auto image = paintImage (10, 10, [&] (juce::Graphics& g)
         { lookAndFeel.drawCallOutBoxBackground (box, g, path, unused); });
     EXPECT_TRUE (pixelIs (image, 5, 5, juce::Colour (0xff4a4c64), 1));
+}
+
+TEST_F (CustomLookAndFeelTest, TextWithoutAFontOfItsOwnIsSetInTheDesignTypeface)
+{
+    using DesignProperties::FontType;
+    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+    juce::Typeface::clearTypefaceCache();
+
+    EXPECT_EQ (juce::Font (14.0f).getTypefacePtr(), DesignProperties::getFont (FontType::Body).getTypefacePtr());
+    EXPECT_EQ (juce::Font (17.0f, juce::Font::bold).getTypefacePtr(), DesignProperties::getFont (FontType::BodyLarge).getTypefacePtr());
+    EXPECT_EQ (juce::Font ("Inter", 14.0f, juce::Font::plain).getTypefacePtr()->getName(), "Inter") << "a named font stays itself";
+
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    juce::Typeface::clearTypefaceCache();
 }

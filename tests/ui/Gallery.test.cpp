@@ -626,7 +626,8 @@ TEST_F (GalleryTest, TypeScaleInBothEmbeddedFaces)
         for (size_t i = 0; i < lines.size(); ++i)
         {
             g.setFont (DesignProperties::getFont (types[i].first));
-            g.drawText (juce::String (types[i].second) + "  Sound Universe", lines[i], juce::Justification::centredLeft);
+            // Emoji and CJK come from the system's fonts, at the design font's size.
+            g.drawText (juce::String (types[i].second) + juce::String (juce::CharPointer_UTF8 (u8"  Sound Universe \U0001F30C \U0001F3AC \u65E5\u672C \u00E9t\u00E9")), lines[i], juce::Justification::centredLeft);
         } });
     writePng (image, "type-scale");
 
