@@ -88,6 +88,14 @@ void drawDrawableButtonContent (juce::Graphics& g, juce::DrawableButton& button,
 
 CustomLookAndFeel::CustomLookAndFeel()
 {
+    setColourScheme ({ ColorProperties::backgroundColor, ColorProperties::itemColor, ColorProperties::highlightedItemColor, ColorProperties::highlightedItemColor, ColorProperties::white, ColorProperties::electricBlue, ColorProperties::white, ColorProperties::electricBlue, ColorProperties::white });
+
+    // Lists and entry fields are set into the dialog's panel, one shade darker.
+    for (const auto id : { (int) juce::ListBox::backgroundColourId, (int) juce::FileBrowserComponent::filenameBoxBackgroundColourId })
+        setColour (id, ColorProperties::backgroundColor);
+
+    setColour (juce::FileBrowserComponent::filenameBoxTextColourId, ColorProperties::white);
+    setColour (juce::FileChooserDialogBox::titleTextColourId, ColorProperties::white);
     setColour (juce::PopupMenu::backgroundColourId, juce::Colour());
 }
 
@@ -369,6 +377,18 @@ juce::Typeface::Ptr CustomLookAndFeel::getTypefaceForFont (const juce::Font& fon
         return LookAndFeel_V4::getTypefaceForFont (font);
 
     return DesignProperties::getFont (font.isBold() ? FontType::BodyLarge : FontType::Body).getTypefacePtr();
+}
+
+juce::AttributedString CustomLookAndFeel::createFileChooserHeaderText (const juce::String& title, const juce::String& instructions)
+{
+    juce::AttributedString text;
+    text.setJustification (juce::Justification::centred);
+    text.append (title, DesignProperties::getFont (FontType::Subtitle), findColour (juce::FileChooserDialogBox::titleTextColourId));
+
+    if (instructions.isNotEmpty())
+        text.append ("\n\n" + instructions, DesignProperties::getFont (FontType::Body), ColorProperties::titleTextColor);
+
+    return text;
 }
 
 void CustomLookAndFeel::fillOpaqueMenuGround (juce::Graphics& g)

@@ -4,8 +4,9 @@
 
 /** The application's design for the framework's standard controls: text buttons, switches,
     drawable buttons, alert windows, pop-up menus, the in-window menu bar, combo boxes, sliders
-    with time labels and call-out boxes. Text without a font of its own is set in the design
-    typeface.
+    with time labels and call-out boxes. The framework's other controls, its file dialogs among
+    them, take the palette's colours and the design fonts; text without a font of its own is set
+    in the design typeface.
 
     The main component installs one instance as the default look-and-feel; pages and dialogs own
     more and set them on their controls. It has no state after construction. The small
@@ -60,6 +61,7 @@ public:
 
     //==============================================================================
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
+    juce::AttributedString createFileChooserHeaderText (const juce::String& title, const juce::String& instructions) override;
 
     //==============================================================================
     /** Draws the drawable centred in the area, keeping its proportions and only ever reducing it.

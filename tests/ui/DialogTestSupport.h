@@ -76,6 +76,7 @@ protected:
         lookAndFeel.setColour (juce::TextButton::textColourOnId, ColorProperties::white);
         lookAndFeel.setColour (juce::TextButton::textColourOffId, ColorProperties::lightTextColor);
         juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+        juce::Typeface::clearTypefaceCache();
     }
 
     ~DialogTest() override { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); }

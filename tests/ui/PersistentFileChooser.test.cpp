@@ -2,6 +2,7 @@
 
 #include "services/AppProperties.h"
 #include "services/DirManager.h"
+#include "ui/DesignProperties.h"
 
 #include "DialogTestSupport.h"
 #include "TemporaryFolder.h"
@@ -306,5 +307,33 @@ TEST_F (PersistentFileChooserTest, DrawsThePanel)
         { return list->getModel()->getNumRows() == 1; }))
         << "the existing WAV file is listed";
     GuiTestSupport::snapshot (*panel(), "export_audio_panel");
+    cancel();
+}
+
+TEST_F (PersistentFileChooserTest, PanelTakesTheProgramsPaletteAndFonts)
+{
+    ASSERT_TRUE (videos.getChildFile (juce::CharPointer_UTF8 (u8"31 Plage \u00E9t\u00E9 \u2013 \u65E5\u672C #1 (100%).mov")).replaceWithText ("x"));
+    settings->properties->setValue ("fileChooser_videoFile", videos.getFullPathName());
+
+    auto chooser = make (Kind::videoFile);
+    launch (*chooser);
+    auto* list = findChild<juce::FileListComponent> (*panel());
+    ASSERT_NE (list, nullptr);
+    ASSERT_TRUE (GuiTestSupport::runUntil ([list]
+        { return list->getModel()->getNumRows() == 1; }));
+
+    auto& box = *panel();
+    const auto image = GuiTestSupport::snapshot (box, "video_file_panel");
+    const auto at = [&box] (juce::Component& c, int x, int y)
+    { return box.getLocalPoint (&c, juce::Point<int> (x, y)); };
+
+    const auto listGround = at (*list, list->getWidth() - 20, list->getHeight() - 5);
+    const auto& filename = *findChild<juce::TextEditor> (box);
+    const auto filenameGround = at (const_cast<juce::TextEditor&> (filename), filename.getWidth() - 5, filename.getHeight() / 2);
+
+    EXPECT_TRUE (GuiTestSupport::pixelIs (image, 3, box.getHeight() - 3, ColorProperties::itemColor)) << "the panel";
+    EXPECT_TRUE (GuiTestSupport::pixelIs (image, listGround.x, listGround.y, ColorProperties::backgroundColor)) << "the list";
+    EXPECT_TRUE (GuiTestSupport::pixelIs (image, filenameGround.x, filenameGround.y, ColorProperties::backgroundColor)) << "the file name box";
+    EXPECT_EQ (filename.getFont().getTypefacePtr(), DesignProperties::getFont (DesignProperties::FontType::Body).getTypefacePtr());
     cancel();
 }
