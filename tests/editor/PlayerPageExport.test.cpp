@@ -135,6 +135,8 @@ TEST_F (PlayerPageExportTest, TheAudioExportWritesTheMusicAs24BitWavAndReportsIt
     EXPECT_LT (largest, 1.5f / 8388608.0f) << "the first track at its own gain, from the start";
 
     EXPECT_EQ (TemporaryFolder::namesIn (exports), juce::StringArray ("Beach - Demo.wav"));
+    // Each report is sent on a thread of its own: the first is awaited so the two arrive in order.
+    EXPECT_EQ (reports (1), "audio 0 101 3");
 
     // A destination that cannot be written is told and reported as a failure.
     page.exportAudioTo (exports.getChildFile ("gone").getChildFile ("Beach - Demo.wav"));
