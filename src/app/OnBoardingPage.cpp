@@ -153,6 +153,14 @@ void OnBoardingPage::applyReport (AssetStatus status, double reported)
     if (reported == 1.0)
         skipButton->setVisible (false);
 
+    // Nothing is under way any more: a bar would stand at 0 %.
+    if (status == AssetStatus::MissingPackages)
+    {
+        progressBar->setVisible (false);
+        downloadSpeedLabel->setVisible (false);
+        skipButton->setVisible (false);
+    }
+
     if (status == AssetStatus::DownloadingAssets && barWasVisible && countAvailablePacks() >= packsNeededToSkip)
         skipButton->setVisible (true);
 

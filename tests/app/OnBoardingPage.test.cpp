@@ -90,6 +90,23 @@ TEST_F (OnBoardingPageTest, preparingTheEngineAfterTheOfferShowsTheBarWithoutThe
     EXPECT_TRUE (parts.statusLineReads ("Preparing Melodrift engine", true));
 }
 
+TEST_F (OnBoardingPageTest, missingPackagesLeaveTheStatusLineAloneWithoutABarAtZero)
+{
+    // The library found no usable Sound Universe after its loading, with Skip on show before.
+    assets.downloadedPackages = 12;
+    harness.report (AssetStatus::DownloadingAssets, 0.4);
+    harness.report (AssetStatus::DownloadingAssets, 0.5);
+    harness.report (AssetStatus::PreparingEngine, 0.5);
+    ASSERT_EQ (parts.visibleParts(), "bar");
+
+    harness.report (AssetStatus::MissingPackages, 0.0);
+    EXPECT_EQ (parts.visibleParts(), "");
+    EXPECT_TRUE (parts.statusLineReads (OnBoardingText::statusText (AssetStatus::MissingPackages), false));
+
+    const auto image = snapshot (page, "missing_packages");
+    EXPECT_LT (brightestChannelIn (image, parts.bar.getBounds()), 0x60) << "nothing drawn where the bar was";
+}
+
 TEST_F (OnBoardingPageTest, theOfferNamesTheContentAndItsSizeWithAnEmptyStatusLine)
 {
     assets.newPackages = 3;
