@@ -121,6 +121,9 @@ void AssetSynchronisation::showErrors (const std::vector<InitError>& errors, std
                 then(); });
 
     FullscreenAlert::show (alertWindow, &page, std::make_unique<InitErrorsPopUp> (errors), errorListWidth, errorListHeight, std::unique_ptr<juce::ModalComponentManager::Callback> (callback));
+
+    // The list stays over the page however the window is moved or resized while it is read.
+    alertWindow->followParentWindow();
 }
 
 void AssetSynchronisation::handOver()

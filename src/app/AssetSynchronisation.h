@@ -22,10 +22,11 @@ struct UserData;
     page: the catalogue and the inventory on a loading thread, then either the download at once
     (fewer than 10 packs complete on disk), the offer of the new content on the onboarding page
     (10 or more), or the loading of what is on disk. When the library is ready, a super user is
-    shown the files that failed; then the project takes the library's current Sound Universe and
-    the owner hears onStart. A catalogue that cannot be had makes the owner hear onTimeout. A
-    library without a usable Sound Universe never hands over: the page keeps saying so, and a
-    super user is shown the files that failed.
+    shown the files that failed, in a window kept over the page while the page's window is moved
+    or resized; then the project takes the library's current Sound Universe and the owner hears
+    onStart. A catalogue that cannot be had makes the owner hear onTimeout. A library without a
+    usable Sound Universe never hands over: the page keeps saying so, and a super user is shown
+    the files that failed.
 
     It is the asset library's delegate and passes every report on to the onboarding page, which
     shows them.

@@ -17,11 +17,7 @@ FullscreenAlert::FullscreenAlert (juce::Component* host, std::unique_ptr<PopUpBa
     setInterceptsMouseClicks (true, true);
     setOpaque (false);
 
-    if (parent != nullptr)
-        setBounds (parent->getTopLevelComponent()->getScreenBounds());
-
-    setVisible (true);
-    toFront (true);
+    coverParentWindow();
 
     popUp->setVisible (true);
     addChildComponent (*popUp);
@@ -37,6 +33,9 @@ FullscreenAlert::FullscreenAlert (juce::Component* host, std::unique_ptr<PopUpBa
 
 FullscreenAlert::~FullscreenAlert()
 {
+    if (followedWindow != nullptr)
+        followedWindow->removeComponentListener (this);
+
     if (callback != nullptr)
         callback->modalStateFinished (0);
 }
@@ -62,6 +61,31 @@ void FullscreenAlert::show (std::unique_ptr<FullscreenAlert>& owner, juce::Compo
                 if (window != nullptr && owner.get() == window.getComponent())
                     owner.reset(); });
     };
+}
+
+void FullscreenAlert::followParentWindow()
+{
+    if (parent == nullptr || followedWindow != nullptr)
+        return;
+
+    followedWindow = parent->getTopLevelComponent();
+    followedWindow->addComponentListener (this);
+}
+
+void FullscreenAlert::coverParentWindow()
+{
+    if (parent != nullptr)
+        setBounds (parent->getTopLevelComponent()->getScreenBounds());
+
+    setVisible (true);
+    toFront (true);
+}
+
+void FullscreenAlert::componentMovedOrResized (juce::Component&, bool, bool)
+{
+    // A window that has answered is hidden and stays so.
+    if (!closed)
+        coverParentWindow();
 }
 
 void FullscreenAlert::resized()

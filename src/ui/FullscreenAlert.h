@@ -17,7 +17,7 @@
     window asynchronously once the dialog has answered: never inside the dialog's own click,
     since the window owns that dialog. Message thread only.
 */
-class FullscreenAlert : public juce::TopLevelWindow
+class FullscreenAlert : public juce::TopLevelWindow, private juce::ComponentListener
 {
 public:
     /** Shows the dialog at width x height over the window that contains parent (which must lie
@@ -38,12 +38,21 @@ public:
     /** Centres the dialog, dividing in integers that truncate toward zero. */
     void resized() override;
 
+    /** From now on, while the dialog has not answered, the window covers the window that holds
+        its parent again whenever that window is moved or resized, and comes to the front with the
+        keyboard focus. Without this the window keeps the bounds it was given when it opened.
+    */
+    void followParentWindow();
+
     PopUpBase* getPopUp() const { return popUp.get(); }
 
 private:
     void closeWithResult (int result);
+    void coverParentWindow();
+    void componentMovedOrResized (juce::Component&, bool wasMoved, bool wasResized) override;
 
     juce::Component::SafePointer<juce::Component> parent;
+    juce::Component::SafePointer<juce::Component> followedWindow;
     std::unique_ptr<PopUpBase> popUp;
     int popUpWidth;
     int popUpHeight;

@@ -345,3 +345,26 @@ TEST_F (FullscreenAlertTest, ShowsTheDialogOverTheUndimmedWindow)
     EXPECT_TRUE (GuiTestSupport::pixelIs (composite, 300, 100, ColorProperties::pageBackgroundColor));
     EXPECT_TRUE (GuiTestSupport::pixelIs (composite, 500, 320, ColorProperties::deepBlue900));
 }
+
+TEST_F (FullscreenAlertTest, AFollowingWindowCoversItsParentsWindowWhereverItGoesUntilTheDialogAnswers)
+{
+    TestWindow window ({ 100, 80, 1200, 800 });
+    juce::Component page;
+    window.addAndMakeVisible (page);
+    page.setBounds (0, 32, 1200, 768);
+    FullscreenAlert alert (&page, makeMessageBox(), 400, 220, nullptr, [] {});
+    alert.followParentWindow();
+
+    for (const auto bounds : { juce::Rectangle<int> (300, 200, 1200, 800), { 300, 200, 900, 640 }, { 10, 20, 801, 601 } })
+    {
+        window.setBounds (bounds);
+        EXPECT_EQ (alert.getScreenBounds(), bounds);
+        EXPECT_EQ (alert.getPopUp()->getBounds(), juce::Rectangle<int> ((bounds.getWidth() - 400) / 2, (bounds.getHeight() - 220) / 2, 400, 220));
+        EXPECT_TRUE (alert.isVisible());
+    }
+
+    click (*findButton (*alert.getPopUp(), "Ok"));
+    window.setBounds (100, 80, 1200, 800);
+    EXPECT_FALSE (alert.isVisible()) << "an answered window stays hidden";
+    EXPECT_EQ (alert.getScreenBounds(), juce::Rectangle<int> (10, 20, 801, 601));
+}

@@ -71,6 +71,19 @@ std::vector<unsigned long> X11Session::getMappedTopLevelWindows() const
     return windows;
 }
 
+juce::Rectangle<int> X11Session::getWindowBounds (unsigned long window) const
+{
+    auto* d = asDisplay (display);
+    XWindowAttributes attributes{};
+    ::Window child = 0;
+    int x = 0, y = 0;
+
+    if (XGetWindowAttributes (d, window, &attributes) == 0 || XTranslateCoordinates (d, window, DefaultRootWindow (d), 0, 0, &x, &y, &child) == 0)
+        return {};
+
+    return { x, y, attributes.width, attributes.height };
+}
+
 std::string X11Session::getWindowName (unsigned long window) const
 {
     auto* d = asDisplay (display);

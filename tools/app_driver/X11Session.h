@@ -44,6 +44,9 @@ public:
     /** The mapped top-level windows, in stacking order. */
     std::vector<unsigned long> getMappedTopLevelWindows() const;
 
+    /** Where the top-level window lies on the screen (empty when it is gone). */
+    juce::Rectangle<int> getWindowBounds (unsigned long window) const;
+
     /** Sends the window a message that no program acts on: its owner's event loop wakes and
         handles whatever it has read already. */
     void wake (unsigned long window);
