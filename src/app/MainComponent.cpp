@@ -63,6 +63,9 @@ MainComponent::MainComponent (Server& serverToUse, std::unique_ptr<CredentialSto
     // The synchronisation stands between the library and the page, which made itself the delegate.
     assetSynchronisation = std::make_unique<AssetSynchronisation> (*assetManager, *onBoardingPage, *this, *projectDataController, userData);
     assetManager->delegate = assetSynchronisation.get();
+    // The catalogue's alerts come after the start-up's own dialogs, such as the failed-files list.
+    alert.waitWhile = [this]
+    { return assetSynchronisation->isRunning(); };
     onBoardingPage->delegate = this;
     loginPage->delegate = this;
     projectDataController->delegate = this;

@@ -3,6 +3,8 @@
 #include "ui/ColorProperties.h"
 #include "ui/DesignProperties.h"
 
+#include <optional>
+
 namespace
 {
 using DesignProperties::FontType;
@@ -83,6 +85,28 @@ void drawDrawableButtonContent (juce::Graphics& g, juce::DrawableButton& button,
         g.setColour (textColour);
         g.drawFittedText (text, textX, 0, width - textX, height, juce::Justification::left, 1);
     }
+}
+
+/** The alert's title and message laid out afresh across the width, centred, in the fonts; none
+    when the message cannot be had. The framework keeps the message to itself, apart from the
+    accessible description, which it writes as the title, ". " and the message. */
+std::optional<juce::TextLayout> layOutAlertTexts (const juce::AlertWindow& alert, const juce::Font& titleFont, const juce::Font& messageFont, float width)
+{
+    const auto prefix = alert.getName() + ". ";
+    const auto description = alert.getDescription();
+
+    if (!description.startsWith (prefix))
+        return std::nullopt;
+
+    juce::AttributedString text;
+    text.append (alert.getName(), titleFont);
+    text.append ("\n\n" + description.substring (prefix.length()), messageFont);
+    text.setColour (alert.findColour (juce::AlertWindow::textColourId));
+    text.setJustification (juce::Justification::centredTop);
+
+    juce::TextLayout layout;
+    layout.createLayout (text, width);
+    return layout;
 }
 } // namespace
 
@@ -188,8 +212,13 @@ void CustomLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& aler
     g.setColour (ColorProperties::deepBlue900);
     g.fillRoundedRectangle (1.0f, 1.0f, juce::jmax (width - 2.0f, 0.0f), juce::jmax (height - 2.0f, 0.0f), cornerSize);
 
-    const juce::Rectangle<int> messageArea (textArea.getX() + 48, textArea.getY(), juce::jmax (textArea.getWidth() - 96, 0), juce::jmax (textArea.getHeight(), 0));
-    textLayout.draw (g, messageArea.toFloat());
+    // The framework's layout balances the title's line against the message's, which breaks a
+    // title set larger than the message, and its text area can lag behind the box's width: the
+    // texts are laid out again, centred across the box less the margins.
+    const auto textLeft = textArea.getX() + 48;
+    const juce::Rectangle<int> messageArea (textLeft, textArea.getY(), juce::jmax (alert.getWidth() - 2 * textLeft, 0), juce::jmax (textArea.getHeight(), 0));
+    const auto laidOut = layOutAlertTexts (alert, getAlertWindowTitleFont(), getAlertWindowMessageFont(), (float) messageArea.getWidth());
+    (laidOut.has_value() ? *laidOut : textLayout).draw (g, messageArea.toFloat());
 }
 
 int CustomLookAndFeel::getAlertWindowButtonHeight()

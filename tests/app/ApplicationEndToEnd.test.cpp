@@ -21,6 +21,8 @@ namespace
 /** Packages' files that a run may find on disk or fail to download. */
 const juce::String firstLoop = "101/A_drums_kick_1.wav";
 const juce::String fxSample = "FX_900/fx_crash.wav";
+const juce::String otherFxSample = "FX_900/fx_riser.wav";
+const std::string fxAlertTitle = "Cannot fetch FX Sample";
 
 const std::string cataloguePath = "api/v2/private/packages";
 const std::string downloadAddressesPath = "api/v2/private/assets";
@@ -74,9 +76,9 @@ protected:
     }
 
     /** "Ok" of the 400 x 480 list centred on the window: 100 x 41 at ((400 - 216) / 2 + 116, 480 - 57). */
-    static juce::Rectangle<int> errorListOk()
+    static juce::Rectangle<int> errorListOk (juce::Rectangle<int> window = { screenWidth, screenHeight })
     {
-        const auto list = juce::Rectangle<int> (400, 480).withCentre ({ screenWidth / 2, screenHeight / 2 });
+        const auto list = juce::Rectangle<int> (400, 480).withCentre (window.getCentre());
         return { list.getX() + (400 - 216) / 2 + 116, list.getY() + 480 - 57, 100, 41 };
     }
 };
@@ -315,20 +317,68 @@ TEST_F (ApplicationEndToEnd, CompletePacksOnDiskDecideBetweenDownloadAndOffer)
 
 TEST_F (ApplicationEndToEnd, SuperUserSeesTheFailedFilesAndTheCatalogueAlerts)
 {
-    // An FX sample that cannot be had is listed, and the loader's alert about it opens its box.
+    // The FX samples that cannot be had are listed, and the loader's alert about each opens its box.
     serve (true);
     server->setFileFault (fxSample.toStdString(), StandInServer::FileFault::notFound);
+    server->setFileFault (otherFxSample.toStdString(), StandInServer::FileFault::notFound);
     prepareRun();
     launch();
     logIn();
 
-    ASSERT_TRUE (user->waitForWindow ("Cannot fetch FX Sample")) << outputTail();
-    ASSERT_TRUE (waitForErrorList());
+    ASSERT_TRUE (waitForErrorList()) << outputTail();
+    std::this_thread::sleep_for (1s);
+    EXPECT_TRUE (display->getSession().findWindows (fxAlertTitle).empty()) << "no box over the list";
     keepScreenshot ("failed_files");
     EXPECT_EQ (readPage(), Page::onBoarding);
 
+    // The list follows the window it stands over, there and back.
+    auto& session = display->getSession();
+    const auto mainWindow = session.findWindows (ProgramUser::windowName);
+    ASSERT_EQ (mainWindow.size(), 1u);
+
+    for (const auto bounds : { juce::Rectangle<int> (150, 70, 1000, 700), juce::Rectangle<int> (screenWidth, screenHeight) })
+    {
+        const auto id = std::to_string (mainWindow.front());
+        ASSERT_TRUE (display->xdotool ({ "windowsize", id, std::to_string (bounds.getWidth()), std::to_string (bounds.getHeight()) }));
+        ASSERT_TRUE (display->xdotool ({ "windowmove", id, std::to_string (bounds.getX()), std::to_string (bounds.getY()) }));
+        ASSERT_TRUE (ProgramUser::waitFor ([&]
+            {
+                const auto alert = session.findWindows ("Alert");
+                return session.getWindowBounds (mainWindow.front()) == bounds && alert.size() == 1 && session.getWindowBounds (alert.front()) == bounds; },
+            10s))
+            << "the list's window lies at " << session.getWindowBounds (session.findWindows ("Alert").front()).toString();
+
+        const auto ok = errorListOk (bounds);
+        ASSERT_TRUE (ProgramUser::waitFor ([&]
+            { readPage(); return GuiTestSupport::brightestChannelIn (user->getScreen(), ok.reduced (20, 10)) > 0x80; },
+            10s));
+
+        if (bounds.getX() > 0)
+            keepScreenshot ("failed_files_moved");
+    }
+
+    // The boxes come after the list, one at a time.
     closeErrorList();
     EXPECT_TRUE (user->waitForPage (Page::editing)) << ShownPage::describe (readPage());
+
+    for (int box = 0; box < 2; ++box)
+    {
+        ASSERT_TRUE (user->waitForWindow (fxAlertTitle)) << outputTail();
+        std::this_thread::sleep_for (500ms);
+        const auto boxes = session.findWindows (fxAlertTitle);
+        ASSERT_EQ (boxes.size(), 1u) << "box " << box;
+
+        if (box == 0)
+            keepScreenshot ("cannot_fetch_fx_sample");
+
+        // Its one button, 40 high, ends at 95 % of the box's height.
+        const auto bounds = session.getWindowBounds (boxes.front());
+        ASSERT_TRUE (display->click (bounds.getCentreX(), bounds.getY() + (int) (bounds.getHeight() * 0.95f) - 20));
+        ASSERT_TRUE (ProgramUser::waitFor ([&]
+            { const auto left = session.findWindows (fxAlertTitle); return left.empty() || left.front() != boxes.front(); },
+            10s));
+    }
+
     closeAndExpectCleanExit();
 }
 
@@ -356,6 +406,8 @@ TEST_F (ApplicationEndToEnd, LibraryWithoutUsableSoundUniverseStaysOnTheOnboardi
         60s));
 
     EXPECT_EQ (readPage(), Page::onBoarding);
+    const auto bar = OnBoardingPageLayout::forSize (screenWidth, screenHeight).progressBar;
+    EXPECT_LT (GuiTestSupport::brightestChannelIn (user->getScreen(), bar), 0x60) << "no bar standing at 0 %";
     keepScreenshot ("missing_packages");
     closeAndExpectCleanExit();
 }
