@@ -127,6 +127,6 @@ void HistoryPopUp::paint (juce::Graphics& g)
 void HistoryPopUp::resized()
 {
     titleLabel->setBounds (0, 0, getWidth(), titleHeight);
-    // The tab area reaches below the pop-up, where the box clips it.
-    tabs.setBounds (0, titleHeight, getWidth(), getHeight() - titleHeight + spacing);
+    // The tab area ends with the pop-up: the note under the history list shows whole.
+    tabs.setBounds (0, titleHeight, getWidth(), getHeight() - titleHeight);
 }

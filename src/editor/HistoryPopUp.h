@@ -40,7 +40,6 @@ public:
     std::function<void()> onHistoryLoaded;
 
     static constexpr int titleHeight = 50;
-    static constexpr int spacing = 16;
     static constexpr int historyTabIndex = 1;
     static constexpr int snapshotsTabIndex = 0;
 

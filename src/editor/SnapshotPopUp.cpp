@@ -25,6 +25,8 @@ SnapshotPopUp::SnapshotPopUp (std::function<juce::Time()> clockToShow)
     styleFormLabel (clockLabel);
     styleFormLabel (statusLabel);
     styleFormLabel (nameLabel);
+    // Level with the title in the band above the form, clear of the card's top edge.
+    clockLabel.setJustificationType (juce::Justification::centredLeft);
 
     nameFieldLookAndFeel.showIcon = false;
     nameFieldLookAndFeel.cornerSize = 8.0f;

@@ -336,24 +336,42 @@ TEST_F (HistoryPopUpTest, layoutAtThePageSize)
     auto& actions = popUp->getActionsPage();
 
     auto* tabs = findChild<HistoryTabbedComponent> (*popUp);
-    EXPECT_EQ (tabs->getBounds(), juce::Rectangle<int> (0, 50, 300, 416));
-    EXPECT_EQ (actions.getBounds(), juce::Rectangle<int> (0, 30, 300, 386));
-    EXPECT_EQ (listOf (actions).getBounds(), juce::Rectangle<int> (0, 0, 300, 308));
-    EXPECT_EQ (findChild<juce::Label> (actions)->getBounds(), juce::Rectangle<int> (8, 308, 284, 78));
+    EXPECT_EQ (tabs->getBounds(), juce::Rectangle<int> (0, 50, 300, 400));
+    EXPECT_EQ (actions.getBounds(), juce::Rectangle<int> (0, 30, 300, 370));
+    EXPECT_EQ (listOf (actions).getBounds(), juce::Rectangle<int> (0, 0, 300, 292));
+    EXPECT_EQ (findChild<juce::Label> (actions)->getBounds(), juce::Rectangle<int> (8, 292, 284, 78));
 
     auto& bar = tabs->getTabbedButtonBar();
     EXPECT_EQ (bar.getTabButton (0)->getBounds(), juce::Rectangle<int> (0, 0, 150, 30));
     EXPECT_EQ (bar.getTabButton (1)->getBounds(), juce::Rectangle<int> (150, 0, 150, 30));
 
     popUp->selectTab (HistoryPopUp::snapshotsTabIndex);
-    EXPECT_EQ (listOf (popUp->getSnapshotsPage()).getBounds(), juce::Rectangle<int> (0, 0, 300, 386));
+    EXPECT_EQ (listOf (popUp->getSnapshotsPage()).getBounds(), juce::Rectangle<int> (0, 0, 300, 370));
     EXPECT_EQ (bar.getTabButton (1)->getBounds(), juce::Rectangle<int> (150, 0, 150, 30)) << "after a change of tab";
 
     HistoryPopUp alone (nullptr);
     alone.setSize (300, 450);
     alone.selectTab (HistoryPopUp::historyTabIndex);
     EXPECT_FALSE (findChild<juce::Label> (alone.getActionsPage())->isVisible());
-    EXPECT_EQ (listOf (alone.getActionsPage()).getBounds(), juce::Rectangle<int> (0, 0, 300, 386));
+    EXPECT_EQ (listOf (alone.getActionsPage()).getBounds(), juce::Rectangle<int> (0, 0, 300, 370));
+}
+
+TEST_F (HistoryPopUpTest, theNoteUnderTheHistoryShowsWholeAboveThePopUpsBottomEdge)
+{
+    push ("a.mp4");
+    auto popUp = open();
+    popUp->selectTab (HistoryPopUp::historyTabIndex);
+    const auto image = GuiTestSupport::snapshot (*popUp, "history_note");
+
+    // The note's grey lines are the only drawing below the list's one row.
+    int lastTextRow = -1;
+
+    for (int y = 33 + 80; y < image.getHeight(); ++y)
+        if (GuiTestSupport::brightestChannelIn (image, { 0, y, image.getWidth(), 1 }) > 0x60)
+            lastTextRow = y;
+
+    ASSERT_GT (lastTextRow, 300) << "the note is drawn";
+    EXPECT_LT (lastTextRow, image.getHeight() - 6) << "its last line ends clear of the bottom edge";
 }
 
 TEST_F (HistoryPopUpTest, tabsShareTheBarEvenly)

@@ -83,5 +83,30 @@ TEST_F (SnapshotPopUpTest, titleBandIsSeparatedByALine)
 
     EXPECT_TRUE (GuiTestSupport::pixelIs (image, 2, 2, ColorProperties::deepBlue700)) << "no frame around the band";
     EXPECT_GT (GuiTestSupport::brightestChannelIn (image, { 100, 10, 100, 30 }), 200) << "title";
-    EXPECT_GT (GuiTestSupport::brightestChannelIn (image, { 200, 0, 100, 20 }), 200) << "clock";
+    EXPECT_GT (GuiTestSupport::brightestChannelIn (image, { 200, 0, 100, 48 }), 200) << "clock";
+}
+
+TEST_F (SnapshotPopUpTest, clockStandsLevelWithTheTitleClearOfTheTopEdge)
+{
+    popUp.timerCallback();
+    const auto image = GuiTestSupport::snapshot (popUp, "snapshot_dialog_clock");
+
+    // The first and last rows of the title band holding white text between x and right.
+    const auto textRows = [&image] (int x, int right)
+    {
+        std::pair<int, int> rows{ -1, -1 };
+
+        for (int y = 0; y < 48; ++y)
+            if (GuiTestSupport::brightestChannelIn (image, { x, y, right - x, 1 }) > 200)
+                rows = { rows.first < 0 ? y : rows.first, y };
+
+        return rows;
+    };
+
+    const auto title = textRows (110, 190);
+    const auto clock = textRows (200, 300);
+    ASSERT_GE (title.first, 0);
+    ASSERT_GE (clock.first, 0);
+    EXPECT_GE (clock.first, 8) << "clear of the top edge";
+    EXPECT_NEAR (clock.first + clock.second, title.first + title.second, 6) << "level with the title";
 }
