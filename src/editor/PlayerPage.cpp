@@ -37,6 +37,19 @@ std::unique_ptr<juce::DrawableButton> makeIconButton (const char* resourceName)
     return button;
 }
 
+/** The part of area on one side of target (above, below, left, right: the first that holds box
+    whole) for a call-out box to fit in; area itself when no side holds it. */
+juce::Rectangle<int> areaBeside (juce::Rectangle<int> target, juce::Rectangle<int> area, juce::Rectangle<int> box)
+{
+    const juce::Rectangle<int> sides[] = { area.withBottom (target.getY()), area.withTop (target.getBottom()), area.withRight (target.getX()), area.withLeft (target.getRight()) };
+
+    for (const auto& side : sides)
+        if (side.getWidth() >= box.getWidth() && side.getHeight() >= box.getHeight())
+            return side;
+
+    return area;
+}
+
 TimeMarker makePreListenMarker()
 {
     TimeMarker marker;
@@ -142,7 +155,16 @@ void PlayerPage::presentPopUp (std::unique_ptr<PopUpBase> popUp, juce::Component
     jassert (target != nullptr);
 
     popUp->setSize (width, height);
-    showCallOutBox (std::move (popUp), target->getScreenBounds(), getScreenBounds(), 10.0f, std::move (onDismiss));
+    const auto pointAt = target->getScreenBounds();
+    showCallOutBox (std::move (popUp), pointAt, getScreenBounds(), 10.0f, std::move (onDismiss));
+
+    // The framework may put the box over what it points at when it cannot point at it squarely,
+    // and the two icon buttons stand together: the box then goes whole to one side of them.
+    const auto iconButtons = historyButton->getScreenBounds().getUnion (snapshotButton->getScreenBounds());
+    const auto keepClear = target == historyButton.get() || target == snapshotButton.get() ? iconButtons : pointAt;
+
+    if (callOutBox->getBounds().intersects (keepClear))
+        callOutBox->updatePosition (pointAt, areaBeside (keepClear, getScreenBounds(), callOutBox->getBounds()));
 }
 
 void PlayerPage::showCallOutBox (std::unique_ptr<PopUpBase> popUp, juce::Rectangle<int> pointAt, juce::Rectangle<int> fitIn, float arrowSize, std::function<void()> onDismiss)

@@ -102,6 +102,36 @@ TEST_F (PlayerPageHistoryTest, ASnapshotFlashesThePageAndIsStoredWithItsNameAndC
     EXPECT_EQ (openPopUp<HistoryPopUp>()->getCurrentTabIndex(), HistoryPopUp::historyTabIndex);
 }
 
+TEST_F (PlayerPageHistoryTest, BothPopUpsLeaveTheIconButtonsInViewOnThePageAtEveryWindowSize)
+{
+    const auto menuBar = 32;
+
+    for (const auto window : { juce::Point<int> (800, 600), { 1024, 768 }, { 1280, 800 }, { 1600, 1000 } })
+    {
+        const auto size = juce::String (window.x) + "x" + juce::String (window.y);
+        SCOPED_TRACE (size.toStdString());
+        page->setSize (window.x, window.y - menuBar);
+        GuiTestSupport::ScopedOnDesktop shown (*page);
+        page->setTopLeftPosition (0, menuBar);
+        const auto buttons = page->historyButton->getScreenBounds().getUnion (page->snapshotButton->getScreenBounds());
+
+        for (auto* button : { page->snapshotButton.get(), page->historyButton.get() })
+        {
+            GuiTestSupport::click (*button);
+            ASSERT_NE (page->callOutBox, nullptr);
+            auto& box = *page->callOutBox;
+            const auto name = (button == page->historyButton.get() ? "history_" : "snapshot_") + size;
+            GuiTestSupport::writePng (GuiTestSupport::flattenOn (GuiTestSupport::snapshot (box), ColorProperties::pageBackgroundColor), name);
+
+            EXPECT_FALSE (box.getBounds().intersects (buttons)) << name << ": box " << box.getBounds().toString() << ", buttons " << buttons.toString();
+            EXPECT_TRUE (page->getScreenBounds().contains (box.getBounds())) << name << ": box " << box.getBounds().toString();
+
+            box.exitModalState (0);
+            flushMessages();
+        }
+    }
+}
+
 TEST_F (PlayerPageHistoryTest, ADialogStillOpenWhenThePageGoesClosesWithItAndNeverReachesTheProject)
 {
     // A window on the desktop until it is deleted.

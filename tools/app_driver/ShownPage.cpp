@@ -19,7 +19,8 @@ ShownPage::Page ShownPage::read (const juce::Image& screen)
     if (!screen.isValid())
         return Page::none;
 
-    const auto top = screen.getPixelAt (screen.getWidth() / 2, MainComponent::menuBarHeight / 2);
+    // The middle of the screen's top, or the menu bar's background past its six 74-pixel menus.
+    const auto top = screen.getPixelAt (juce::jmax (screen.getWidth() / 2, 6 * 74 + 10), MainComponent::menuBarHeight / 2);
 
     if (near (top, ColorProperties::itemColor))
         return Page::editing;
