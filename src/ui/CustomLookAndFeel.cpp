@@ -3,8 +3,6 @@
 #include "ui/ColorProperties.h"
 #include "ui/DesignProperties.h"
 
-#include <optional>
-
 namespace
 {
 using DesignProperties::FontType;
@@ -87,26 +85,49 @@ void drawDrawableButtonContent (juce::Graphics& g, juce::DrawableButton& button,
     }
 }
 
-/** The alert's title and message laid out afresh across the width, centred, in the fonts; none
-    when the message cannot be had. The framework keeps the message to itself, apart from the
-    accessible description, which it writes as the title, ". " and the message. */
-std::optional<juce::TextLayout> layOutAlertTexts (const juce::AlertWindow& alert, const juce::Font& titleFont, const juce::Font& messageFont, float width)
+/** The text laid out within the width in as few lines as it needs, made as narrow as that number
+    of lines allows, so that they share the words evenly. */
+juce::TextLayout layOutBalanced (const juce::AttributedString& text, float width)
+{
+    juce::TextLayout layout;
+    layout.createLayout (text, width);
+    const auto lines = layout.getNumLines();
+    auto narrow = 0.0f;
+
+    while (lines > 1 && width - narrow > 1.0f)
+    {
+        const auto middle = (narrow + width) / 2.0f;
+        layout.createLayout (text, middle);
+        (layout.getNumLines() > lines ? narrow : width) = middle;
+    }
+
+    layout.createLayout (text, width);
+    return layout;
+}
+
+/** Draws the alert's title and, one empty line below, its message, centred across the area;
+    false when the message cannot be had. The framework keeps the message to itself, apart from
+    the accessible description: the title, ". " and the message. */
+bool drawAlertTexts (juce::Graphics& g, const juce::AlertWindow& alert, const juce::Font& titleFont, const juce::Font& messageFont, juce::Rectangle<float> area)
 {
     const auto prefix = alert.getName() + ". ";
     const auto description = alert.getDescription();
 
     if (!description.startsWith (prefix))
-        return std::nullopt;
+        return false;
 
-    juce::AttributedString text;
-    text.append (alert.getName(), titleFont);
-    text.append ("\n\n" + description.substring (prefix.length()), messageFont);
-    text.setColour (alert.findColour (juce::AlertWindow::textColourId));
-    text.setJustification (juce::Justification::centredTop);
+    const auto centred = [&alert] (const juce::String& text, const juce::Font& font)
+    {
+        juce::AttributedString string;
+        string.append (text, font, alert.findColour (juce::AlertWindow::textColourId));
+        string.setJustification (juce::Justification::centredTop);
+        return string;
+    };
 
-    juce::TextLayout layout;
-    layout.createLayout (text, width);
-    return layout;
+    const auto title = layOutBalanced (centred (alert.getName(), titleFont), area.getWidth());
+    title.draw (g, area);
+    layOutBalanced (centred (description.substring (prefix.length()), messageFont), area.getWidth()).draw (g, area.withTrimmedTop (title.getHeight() + messageFont.getHeight()));
+    return true;
 }
 } // namespace
 
@@ -217,8 +238,9 @@ void CustomLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& aler
     // texts are laid out again, centred across the box less the margins.
     const auto textLeft = textArea.getX() + 48;
     const juce::Rectangle<int> messageArea (textLeft, textArea.getY(), juce::jmax (alert.getWidth() - 2 * textLeft, 0), juce::jmax (textArea.getHeight(), 0));
-    const auto laidOut = layOutAlertTexts (alert, getAlertWindowTitleFont(), getAlertWindowMessageFont(), (float) messageArea.getWidth());
-    (laidOut.has_value() ? *laidOut : textLayout).draw (g, messageArea.toFloat());
+
+    if (!drawAlertTexts (g, alert, getAlertWindowTitleFont(), getAlertWindowMessageFont(), messageArea.toFloat()))
+        textLayout.draw (g, messageArea.toFloat());
 }
 
 int CustomLookAndFeel::getAlertWindowButtonHeight()
