@@ -2,6 +2,9 @@
 
 #include "EditorTestSupport.h"
 
+#include <utility>
+#include <vector>
+
 using namespace EditorTestSupport;
 
 namespace
@@ -91,20 +94,24 @@ TEST_F (MediaSelectorTest, PaintingShowsTheProjectsCurrentVideoName)
 
 TEST_F (MediaSelectorTest, PaintingShowsEveryCharacterOfTheVideoName)
 {
-    // Characters the typeface lacks are each drawn as themselves, not as the same empty box.
-    const auto shot = [this] (const char* name, const char* galleryName)
+    // The typeface lacks both ideographs; a stand-in box would draw them alike, while 日 is
+    // drawn narrower than 本 in every font that has them.
+    project.controller.setVideoUrl (juce::URL (juce::File ("/videos").getChildFile (juce::CharPointer_UTF8 (u8"\u65E5\u672C #1 (100%) \u00E9t\u00E9.mov"))));
+    galleryShot (selector, "media-selector-cjk");
+    const auto image = GuiTestSupport::snapshot (*selector.videoButton);
+
+    /** The widths of the runs of inked columns from the text's left edge. */
+    std::vector<int> runs;
+    int run = 0;
+
+    for (int x = 17; x < image.getWidth() - 32; ++x)
     {
-        project.controller.setVideoUrl (juce::URL (juce::File ("/videos").getChildFile (juce::CharPointer_UTF8 (name))));
-        return galleryName != nullptr ? galleryShot (selector, galleryName) : GuiTestSupport::snapshot (selector);
-    };
+        if (GuiTestSupport::brightestChannelIn (image, { x, 8, 1, image.getHeight() - 16 }) > 120)
+            ++run;
+        else if (run > 0)
+            runs.push_back (std::exchange (run, 0));
+    }
 
-    const auto japanese = shot (u8"\u65E5\u672C #1 (100%) \u00E9t\u00E9.mov", "media-selector-cjk");
-    const auto chinese = shot (u8"\u4E00\u4E8C #1 (100%) \u00E9t\u00E9.mov", nullptr);
-
-    bool differs = false;
-    for (int y = 0; y < japanese.getHeight() && !differs; ++y)
-        for (int x = 0; x < japanese.getWidth() && !differs; ++x)
-            differs = japanese.getPixelAt (x, y) != chinese.getPixelAt (x, y);
-
-    EXPECT_TRUE (differs);
+    ASSERT_GE (runs.size(), 2u);
+    EXPECT_LT (runs[0] * 4, runs[1] * 3) << "the two ideographs, each drawn as itself: " << runs[0] << " and " << runs[1] << " px";
 }

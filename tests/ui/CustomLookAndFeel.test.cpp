@@ -376,3 +376,17 @@ TEST_F (CustomLookAndFeelTest, TextWithoutAFontOfItsOwnIsSetInTheDesignTypeface)
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     juce::Typeface::clearTypefaceCache();
 }
+
+TEST_F (CustomLookAndFeelTest, FileDialogTitleStandsAloneInTheTypeScale)
+{
+    using DesignProperties::FontType;
+    const auto titleOnly = lookAndFeel.createFileChooserHeaderText ("Ouvrir un fichier", {});
+
+    ASSERT_EQ (titleOnly.getNumAttributes(), 1);
+    EXPECT_EQ (titleOnly.getText(), "Ouvrir un fichier") << "no blank lines below it, so it stands centred in the header";
+    EXPECT_EQ (titleOnly.getAttribute (0).font, DesignProperties::getFont (FontType::Subtitle));
+
+    const auto withInstructions = lookAndFeel.createFileChooserHeaderText ("Ouvrir un fichier", "Pick a video");
+    ASSERT_EQ (withInstructions.getNumAttributes(), 2);
+    EXPECT_EQ (withInstructions.getAttribute (1).font, DesignProperties::getFont (FontType::Body));
+}
