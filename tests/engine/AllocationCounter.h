@@ -3,9 +3,9 @@
 #include <cstddef>
 
 /**
-    Counts the heap allocations (operator new) the current thread makes while it lives, and the
-    largest of them; the test executable replaces the global operator new for this. Counters on
-    one thread must not overlap in time.
+    Counts the heap allocations (every form of operator new) the current thread makes while it
+    lives, and the largest of them; the test executable replaces the global operators new and
+    delete for this. Counters on one thread must not overlap in time.
 */
 class AllocationCounter
 {
