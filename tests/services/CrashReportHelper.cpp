@@ -10,7 +10,9 @@
 
 extern "C"
 {
-__attribute__ ((noinline)) void helperWritesThroughNull()
+// The store through null is the crash under test, not a fault for the undefined-behaviour
+// sanitiser to report and end the program before the crash reporter sees it.
+__attribute__ ((noinline, no_sanitize ("undefined"))) void helperWritesThroughNull()
 {
     volatile int* volatile nowhere = nullptr; // the optimiser cannot see through a volatile pointer
     *nowhere = 1;
