@@ -90,10 +90,12 @@ TEST_F (FullscreenAlertTest, EveryDialogAnswersTheHostThroughTheWindow)
         int expected;
     };
 
+    // The click's own handler, without running the message loop, which would also let the
+    // answered window go before it can be looked at.
     const auto clickText = [] (const char* text)
     {
         return [text] (PopUpBase& popUp)
-        { click (*findButton (popUp, text)); };
+        { findButton (popUp, text)->onClick(); };
     };
 
     const Case cases[] = {
@@ -120,7 +122,7 @@ TEST_F (FullscreenAlertTest, EveryDialogAnswersTheHostThroughTheWindow)
             {
                 auto* stars = findChild<StarRatingComponent> (popUp);
                 stars->mouseDown (mouseEventAt (*stars, { 40.0f, 14.0f }));
-                click (*findButton (popUp, "OK"));
+                findButton (popUp, "OK")->onClick();
             },
             1 },
         { "any other dialog", []
@@ -147,6 +149,7 @@ TEST_F (FullscreenAlertTest, EveryDialogAnswersTheHostThroughTheWindow)
         auto* alert = owner.get();
 
         c.answer (*alert->getPopUp());
+        ASSERT_EQ (owner.get(), alert) << "held until the click has returned";
 
         EXPECT_EQ (results, std::vector<int>{ c.expected });
         EXPECT_TRUE (dismissed);
