@@ -43,6 +43,16 @@ public:
             openBox->exitModalState (0);
     }
 
+    /** Closes the open box and lets it go at once. A fixture calls this from its own destructor,
+        so that the dismissal callback still finds the fixture whole; the framework would
+        otherwise free the box later, when the fixture is partly or wholly gone.
+    */
+    void closeAndRelease()
+    {
+        closeOpenBox();
+        GuiTestSupport::flushMessages();
+    }
+
     juce::CallOutBox* getOpenBox() const { return openBox.getComponent(); }
 
     juce::TextButton snapshotButton{ "Snapshot" };

@@ -15,6 +15,8 @@ namespace
 class HistoryPopUpHostingTest : public DialogTest, protected HistoryFixture
 {
 protected:
+    ~HistoryPopUpHostingTest() override { host.closeAndRelease(); }
+
     HistoryPopUp& openPopUp (int tab = -1)
     {
         auto popUp = std::make_unique<HistoryPopUp> (&controller);

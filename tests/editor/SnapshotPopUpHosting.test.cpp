@@ -16,6 +16,7 @@ class SnapshotPopUpHostingTest : public DialogTest, protected HistoryFixture
 {
 protected:
     SnapshotPopUpHostingTest() { push ("a.mp4"); }
+    ~SnapshotPopUpHostingTest() override { host.closeAndRelease(); }
 
     SnapshotPopUp& openDialog()
     {
