@@ -8,6 +8,9 @@ function (melodrift_add_library name)
     target_link_libraries (${name} PUBLIC melodrift_juce ${ARG_LINK})
 endfunction ()
 
+# Seconds a test may run; the sanitised builds run several times slower and raise it.
+set (MELODRIFT_TEST_TIMEOUT 300 CACHE STRING "Seconds each test may run")
+
 # melodrift_add_test_suite (NAME LABEL label [SERIAL] SOURCES ... [LINK ...])
 #   A GoogleTest executable whose cases become ctest entries carrying the label
 #   (unit: headless; gui: needs the X display; e2e: whole flows). SERIAL cases run while no
@@ -22,5 +25,5 @@ function (melodrift_add_test_suite name)
     endif ()
     gtest_discover_tests (${name}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300 RUN_SERIAL ${serial})
+        PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${MELODRIFT_TEST_TIMEOUT} RUN_SERIAL ${serial})
 endfunction ()

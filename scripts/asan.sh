@@ -21,7 +21,7 @@ export UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1 suppressions=$PWD/scrip
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
     "-DCMAKE_C_FLAGS=$flags" "-DCMAKE_CXX_FLAGS=$flags" \
-    "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" > /dev/null
+    "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" -DMELODRIFT_TEST_TIMEOUT=1200 > /dev/null
 cmake --build "$build_dir" -j "$jobs"
 
 cd "$build_dir"
