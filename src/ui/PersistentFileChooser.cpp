@@ -12,13 +12,40 @@ using Flags = juce::FileBrowserComponent::FileChooserFlags;
 constexpr int openFiles = Flags::openMode | Flags::canSelectFiles;
 constexpr int saveFiles = Flags::saveMode | Flags::canSelectFiles | Flags::warnAboutOverwriting;
 
-/** The text as a name that stays inside its folder: no separators or other illegal characters,
-    and not only dots. The fallback stands in for what is left empty.
+constexpr size_t maxNameBytes = 255;
+constexpr int maxExtensionLength = 16; // a longer end after a dot is part of the name
+
+/** The longest start of the text that fits in maxBytes of UTF-8, cut at a character boundary. */
+juce::String withinBytes (const juce::String& text, size_t maxBytes)
+{
+    size_t bytes = 0;
+    int characters = 0;
+
+    for (auto character = text.getCharPointer(); !character.isEmpty(); ++character, ++characters)
+        if ((bytes += juce::CharPointer_UTF8::getBytesRequiredFor (*character)) > maxBytes)
+            break;
+
+    return text.substring (0, characters);
+}
+
+/** The text as one file name that stays inside its folder and keeps every other character a
+    name may hold: the separator becomes "_", as does a leading "~" (which the framework reads as
+    a home folder), and a name too long for the file system loses the end of its stem. A name of
+    dots alone, or nothing, gives the fallback. (A String ends at its first NUL.)
 */
 juce::String legalName (const juce::String& text, const juce::String& fallback)
 {
-    const auto legal = juce::File::createLegalFileName (text).trim();
-    return legal.removeCharacters (".").isEmpty() ? fallback : legal;
+    auto name = text.replaceCharacter ('/', '_').trim();
+
+    if (name.startsWithChar ('~'))
+        name = "_" + name.substring (1);
+
+    if (name.removeCharacters (".").isEmpty())
+        return fallback;
+
+    const auto dot = name.lastIndexOfChar ('.');
+    const auto extension = dot > 0 && name.length() - dot <= maxExtensionLength ? name.substring (dot) : juce::String();
+    return withinBytes (name.dropLastCharacters (extension.length()), maxNameBytes - extension.getNumBytesAsUTF8()) + extension;
 }
 
 juce::String videoStem (const juce::File& video)
@@ -78,17 +105,17 @@ std::unique_ptr<PersistentFileChooser> PersistentFileChooser::create (Kind kind,
 
 juce::String PersistentFileChooser::projectFileName (const juce::File& video)
 {
-    return videoStem (video) + ".mdrz";
+    return legalName (videoStem (video) + ".mdrz", {});
 }
 
 juce::String PersistentFileChooser::audioExportName (const juce::File& video, const juce::String& soundUniverseName)
 {
-    return videoStem (video) + " - " + legalName (soundUniverseName, "Untitled") + ".wav";
+    return legalName (videoStem (video) + " - " + legalName (soundUniverseName, "Untitled") + ".wav", {});
 }
 
 juce::String PersistentFileChooser::videoExportName (const juce::File& video, const juce::String& soundUniverseName)
 {
-    return videoStem (video) + " - " + legalName (soundUniverseName, "Untitled") + legalName (video.getFileExtension(), {});
+    return legalName (videoStem (video) + " - " + legalName (soundUniverseName, "Untitled") + video.getFileExtension(), {});
 }
 
 juce::String PersistentFileChooser::getSettingsKey() const

@@ -132,14 +132,17 @@ TEST (PersistentFileChooserSet, SixChoosersWithTheirTitlesPatternsAndFlags)
     }
 }
 
-TEST (PersistentFileChooserNames, DefaultNamesAreLegalAndNeverEmpty)
+TEST (PersistentFileChooserNames, DefaultNamesStayInTheirFolderKeepEveryOtherCharacterAndAreNeverEmpty)
 {
     const juce::File video ("/videos/Beach day.MOV");
+    const juce::File plage (juce::CharPointer_UTF8 ("/videos/31 Plage \xc3\xa9t\xc3\xa9 \xe2\x80\x93 \xe6\x97\xa5\xe6\x9c\xac #1 (100%).mov"));
+    const juce::String plageName (juce::CharPointer_UTF8 ("31 Plage \xc3\xa9t\xc3\xa9 \xe2\x80\x93 \xe6\x97\xa5\xe6\x9c\xac #1 (100%)"));
+    const auto longStem = juce::String::repeatedString (juce::CharPointer_UTF8 ("\xe6\x97\xa5"), 100); // 300 bytes
 
     struct Case
     {
         juce::String actual;
-        const char* expected;
+        juce::String expected;
     };
 
     const Case cases[] = {
@@ -147,8 +150,15 @@ TEST (PersistentFileChooserNames, DefaultNamesAreLegalAndNeverEmpty)
         { PersistentFileChooser::projectFileName ({}), "Untitled.mdrz" },
         { PersistentFileChooser::projectFileName (juce::File ("/videos/..mov")), "Untitled.mdrz" },
         { PersistentFileChooser::audioExportName (video, "Summer Pop"), "Beach day - Summer Pop.wav" },
-        { PersistentFileChooser::audioExportName (video, "AC/DC: Live"), "Beach day - ACDC Live.wav" },
-        { PersistentFileChooser::audioExportName (video, "../../etc"), "Beach day - ....etc.wav" },
+        { PersistentFileChooser::audioExportName (video, "AC/DC: Live"), "Beach day - AC_DC: Live.wav" },
+        { PersistentFileChooser::audioExportName (video, "../../etc"), "Beach day - .._.._etc.wav" },
+        { PersistentFileChooser::audioExportName (video, "..."), "Beach day - Untitled.wav" },
+        { PersistentFileChooser::audioExportName (juce::File ("/videos/~root.mp4"), "U"), "_root - U.wav" },
+        { PersistentFileChooser::videoExportName (plage, "U"), plageName + " - U.mov" },
+        { PersistentFileChooser::projectFileName (plage), plageName + ".mdrz" },
+        { PersistentFileChooser::audioExportName (video, "#@,;:\"<>*^|?\\"), "Beach day - #@,;:\"<>*^|?\\.wav" },
+        { PersistentFileChooser::audioExportName (video, longStem), "Beach day - " + longStem.substring (0, 79) + ".wav" }, // 255 bytes at most, cut between characters
+        { PersistentFileChooser::audioExportName (video, "Calm." + longStem), "Beach day - Calm." + longStem.substring (0, 78) + ".wav" },
         { PersistentFileChooser::audioExportName ({}, ""), "Untitled - Untitled.wav" },
         { PersistentFileChooser::videoExportName (video, "Summer Pop"), "Beach day - Summer Pop.MOV" },
         { PersistentFileChooser::videoExportName (juce::File ("/videos/clip"), "Summer Pop"), "clip - Summer Pop" },
@@ -285,7 +295,8 @@ TEST_F (PersistentFileChooserTest, AProposedNameCannotLeaveTheFolder)
 {
     auto chooser = make (Kind::exportAudio);
 
-    for (const auto* name : { "../escape.wav", "..", "/etc/passwd" })
+    // The framework reads a name that begins with "~" as a home folder.
+    for (const auto* name : { "../escape.wav", "..", "/etc/passwd", "~root - U.wav" })
     {
         launch (*chooser, name);
         const auto proposed = browser().getSelectedFile (0);
