@@ -2,6 +2,7 @@
 
 #include "app/LaunchArguments.h"
 #include "app/MainComponent.h"
+#include "editor/PrivateTemporaryFolder.h"
 #include "services/CrashLog.h"
 #include "services/DirManager.h"
 #include "services/SecretServiceCredentialStore.h"
@@ -39,6 +40,10 @@ void JUCEVideoPlayerApplication::initialise (const juce::String& commandLine)
         quit();
         return;
     }
+
+    // What runs that were killed or crashed left in the temporary folder (a video's sound can
+    // take gigabytes) goes before this run makes its own.
+    PrivateTemporaryFolder::removeAbandoned();
 
     mainWindow = std::make_unique<MainWindow> (getApplicationName(), server);
     CrashLog::install();

@@ -1,5 +1,6 @@
 // The project's files with the real program: saving through the file dialog, a project named on
-// the command line, the unsaved-changes question when quitting and the search for a moved video.
+// the command line, the unsaved-changes question when quitting, the search for a moved video and
+// the temporary files of a run that was killed.
 
 #include "EndToEndTest.h"
 
@@ -8,6 +9,8 @@
 #include "project/ProjectFile.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 using Page = ShownPage::Page;
 using json = nlohmann::json;
@@ -184,5 +187,27 @@ TEST_F (ProjectFilesEndToEnd, AMovedVideoIsLookedForAndItsNewPlaceWrittenIntoThe
 
     EXPECT_EQ (json::parse (project.loadFileAsString().toStdString())["videoUrl"], juce::URL (moved).toString (false).toStdString());
     EXPECT_TRUE (user->waitForComposedMusic()) << outputTail();
+    closeAndExpectCleanExit();
+}
+
+TEST_F (ProjectFilesEndToEnd, TheTemporaryFilesOfAKilledRunGoAtTheNextStart)
+{
+    prepareRun().placeAssets (*universe);
+    startEditing();
+    importVideo();
+
+    const auto temporaryFolders = [this]
+    { return run->getTemporaryFolder().findChildFiles (juce::File::findDirectories, false, "melodrift-*"); };
+    const auto folders = temporaryFolders();
+    ASSERT_EQ (folders.size(), 1);
+    ASSERT_TRUE (folders[0].getChildFile ("source.wav").existsAsFile());
+
+    ASSERT_EQ (::kill (run->getProcess().getPid(), SIGKILL), 0);
+    ASSERT_TRUE (run->getProcess().waitForExit (10s).has_value());
+    ASSERT_TRUE (folders[0].getChildFile ("source.wav").existsAsFile());
+
+    launch();
+    EXPECT_FALSE (folders[0].exists());
+    EXPECT_EQ (temporaryFolders().size(), 1) << "the new run's own";
     closeAndExpectCleanExit();
 }

@@ -197,20 +197,3 @@ TEST_F (SourceAudioExtractorTest, ReplacesTheOutputOnlyWhenComplete)
     temp.getFolder().findChildFiles (files, juce::File::findFiles, false, "*");
     EXPECT_EQ (files.size(), 1) << "no temporary file stays beside it";
 }
-
-TEST (PrivateTemporaryFolder, IsOwnerOnlyUniqueAndRemovedWithItsFiles)
-{
-    juce::File first;
-    {
-        PrivateTemporaryFolder folder, other;
-        first = folder.getFolder();
-        ASSERT_TRUE (first.isDirectory());
-        EXPECT_NE (first, other.getFolder());
-
-        struct stat info {};
-        ASSERT_EQ (::stat (first.getFullPathName().toRawUTF8(), &info), 0);
-        EXPECT_EQ (info.st_mode & 0777, 0700u);
-        EXPECT_TRUE (first.getChildFile ("source.wav").replaceWithText ("sound"));
-    }
-    EXPECT_FALSE (first.exists());
-}

@@ -15,7 +15,7 @@ ApplicationRun::ApplicationRun (const juce::File& runFolder, const juce::File& p
 {
     folder.deleteRecursively();
 
-    for (const auto* child : { "app", "data", "home" })
+    for (const auto* child : { "app", "data", "home", "tmp" })
         folder.getChildFile (child).createDirectory();
 
     // A link is a separate name of the same file: the program finds its deployment file beside it.
@@ -40,6 +40,7 @@ std::unique_ptr<SpawnedProcess> ApplicationRun::start (const PrivateDisplay& dis
     environment.insert ({ { "DISPLAY", display.getName() },
         { "XDG_DATA_HOME", folder.getChildFile ("data").getFullPathName().toStdString() },
         { "HOME", folder.getChildFile ("home").getFullPathName().toStdString() },
+        { "TMPDIR", getTemporaryFolder().getFullPathName().toStdString() },
         { "DBUS_SESSION_BUS_ADDRESS", "unix:path=" + folder.getChildFile ("no-bus").getFullPathName().toStdString() } });
 
     return std::make_unique<SpawnedProcess> (SpawnedProcess::Options{ command, environment, getOutputFile().getFullPathName().toStdString() });

@@ -15,8 +15,9 @@ class PrivateDisplay;
 /**
     One run of the real program, isolated from every other: a folder of its own holding a hard
     link of the executable (the deployment file beside it names the server to use), a fresh data
-    folder (XDG_DATA_HOME) and home, and a session-bus address where no bus answers, so no
-    password store is found. The program's output goes to "output.txt" in the folder.
+    folder (XDG_DATA_HOME), home and temporary folder (TMPDIR), and a session-bus address where
+    no bus answers, so no password store is found. The program's output goes to "output.txt" in
+    the folder.
 
     The folder is made anew; it must lie on the executable's file system (a copy is made
     otherwise). Thread: one thread at a time.
@@ -46,6 +47,7 @@ public:
     juce::File getDataRoot() const;
     juce::File getAssetsFolder() const { return getDataRoot().getChildFile ("Assets"); }
     juce::File getOutputFile() const { return folder.getChildFile ("output.txt"); }
+    juce::File getTemporaryFolder() const { return folder.getChildFile ("tmp"); }
 
     /** The address of the project the program last saved or opened, from its settings file;
         empty when none. */
