@@ -78,6 +78,7 @@ juce::Result ProjectFile::save (const juce::File& file, const nlohmann::json& do
         return juce::Result::fail (e.what());
     }
 
+    AtomicFileWriter::removeLeftovers (file);
     return AtomicFileWriter::writeText (file, text);
 }
 

@@ -16,7 +16,8 @@ class PackageLookup;
     Reading is all or nothing and changes nothing outside its result: a damaged, truncated or
     hostile file gives a failed Result and leaves the caller's project, history, snapshots and
     current package as they were. Snapshots resolve their samples in their own package without
-    making it current. Writing goes through AtomicFileWriter, so a failed save keeps the old file.
+    making it current. Writing goes through AtomicFileWriter, so a failed save keeps the old file;
+    what earlier saves of the file left when they were killed goes with the next one.
 
     @see ProjectDataController::adoptProject, ProjectDataController::saveProject
 */

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,7 +43,7 @@ int openTemporary (const juce::File& target, juce::File& temporary)
     const auto folder = target.getParentDirectory();
     const auto mode = modeFor (target);
 
-    for (int n = 1; n <= 1000; ++n)
+    for (int n = 1; n <= AtomicFileWriter::maxTemporaries; ++n)
     {
         temporary = folder.getChildFile (AtomicFileWriter::temporaryName (target, n));
         const auto fd = ::open (temporary.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -64,6 +65,22 @@ bool syncAndClose (int fd)
     }
     errno = error;
     return ok;
+}
+
+/** The n in a name that temporaryName could have made for target, or 0. */
+int temporaryNumber (const juce::File& target, const juce::String& name)
+{
+    const auto extension = target.getFileExtension();
+    if (!name.startsWithChar ('.') || !name.endsWith (extension))
+        return 0;
+
+    const auto rest = name.dropLastCharacters (extension.length());
+    const auto digits = rest.fromLastOccurrenceOf (".tmp-", false, false);
+    if (digits.isEmpty() || digits.length() > 4 || digits == rest || !digits.containsOnly ("0123456789") || digits.startsWithChar ('0'))
+        return 0;
+
+    const auto n = digits.getIntValue();
+    return n <= AtomicFileWriter::maxTemporaries && name == AtomicFileWriter::temporaryName (target, n) ? n : 0;
 }
 
 juce::Result renameOver (const juce::File& target, const juce::File& temporary)
@@ -91,6 +108,22 @@ juce::String AtomicFileWriter::temporaryName (const juce::File& target, int n, s
         stem = stem.dropLastCharacters (1);
 
     return "." + stem + marker + extension;
+}
+
+void AtomicFileWriter::removeLeftovers (const juce::File& target)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+
+    for (fs::directory_iterator entry (target.getParentDirectory().getFullPathName().toStdString(), error), end; !error && entry != end; entry.increment (error))
+    {
+        const auto name = juce::String::fromUTF8 (entry->path().filename().c_str());
+
+        // A link or a folder of that name is not something this writer made.
+        std::error_code unreadable;
+        if (temporaryNumber (target, name) > 0 && entry->symlink_status (unreadable).type() == fs::file_type::regular)
+            ::unlink (entry->path().c_str());
+    }
 }
 
 juce::Result AtomicFileWriter::write (const juce::File& target, const std::function<bool (int fd)>& writeContent)

@@ -37,7 +37,14 @@ public:
         target; the temporary is removed when that fails. */
     static juce::Result replace (const juce::File& target, const juce::File& temporary);
 
+    /** Removes what writes of target that never finished (the process killed) left beside it:
+        the regular files named as its temporaries, nothing else. */
+    static void removeLeftovers (const juce::File& target);
+
     /** The name of the n-th temporary for target: ".<stem>.tmp-<n><extension>", the stem cut
         (at a character boundary) so that the name fits in maxBytes of UTF-8. */
     static juce::String temporaryName (const juce::File& target, int n, size_t maxBytes = 255);
+
+    /** Temporaries of one target are numbered from 1 to this. */
+    static constexpr int maxTemporaries = 1000;
 };

@@ -148,3 +148,53 @@ TEST (AtomicFileWriter, aReservedSiblingIsRenamedOverTheTargetOnlyWhenReplaced)
     EXPECT_EQ (target.loadFileAsString(), "new");
     EXPECT_EQ (filesIn (temp.getFolder()), 1);
 }
+
+TEST (AtomicFileWriter, leftoversOfKilledWritesOfOneTargetAreRemovedAndNothingElse)
+{
+    TemporaryFolder temp;
+    const auto target = temp.getChildFile ("holiday.mdrz");
+    const auto longTarget = temp.getChildFile (juce::String::repeatedString ("n", 251) + ".mdrz");
+
+    // A write killed after its first bytes, as a crash or a kill during a save leaves it.
+    const auto pid = ::fork();
+    if (pid == 0)
+        AtomicFileWriter::write (target, [] (int fd)
+            {
+                [[maybe_unused]] const auto written = ::write (fd, "{\"sect", 6);
+                ::raise (SIGKILL);
+                return true; });
+
+    int status = 0;
+    ::waitpid (pid, &status, 0);
+    ASSERT_TRUE (WIFSIGNALED (status));
+    ASSERT_TRUE (temp.getChildFile (".holiday.tmp-1.mdrz").existsAsFile());
+
+    const juce::String removed[] = { ".holiday.tmp-2.mdrz", ".holiday.tmp-1000.mdrz" };
+    const juce::String kept[] = {
+        "holiday.mdrz", ".holiday.tmp-1001.mdrz", ".holiday.tmp-01.mdrz", ".holiday.tmp-.mdrz", ".holiday.tmp-1.mdrz.bak",
+        ".holiday.tmp-1.wav", "holiday.tmp-1.mdrz", ".holidays.tmp-1.mdrz", ".other.tmp-1.mdrz", AtomicFileWriter::temporaryName (longTarget, 1)
+    };
+    // Written in place: the framework's own writer would need a longer name beside the longest.
+    const auto place = [&temp] (const juce::String& name)
+    { return juce::FileOutputStream (temp.getChildFile (name)).writeText ("partial", false, false, nullptr); };
+    for (const auto& name : removed)
+        ASSERT_TRUE (place (name)) << name;
+    for (const auto& name : kept)
+        ASSERT_TRUE (place (name)) << name;
+
+    // Names the writer could have made, but not as files it made.
+    const auto folder = temp.getChildFile (".holiday.tmp-3.mdrz");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto link = temp.getChildFile (".holiday.tmp-4.mdrz");
+    ASSERT_TRUE (temp.getChildFile ("holiday.mdrz").createSymbolicLink (link, true));
+
+    AtomicFileWriter::removeLeftovers (target);
+
+    EXPECT_FALSE (temp.getChildFile (".holiday.tmp-1.mdrz").exists());
+    for (const auto& name : removed)
+        EXPECT_FALSE (temp.getChildFile (name).exists()) << name;
+    for (const auto& name : kept)
+        EXPECT_TRUE (temp.getChildFile (name).existsAsFile()) << name;
+    EXPECT_TRUE (folder.isDirectory());
+    EXPECT_TRUE (link.isSymbolicLink());
+}
