@@ -31,6 +31,14 @@ std::optional<juce::File> regularFile (const juce::URL& url)
     return file;
 }
 
+/** Only a readable local regular file is played: any other address (another scheme, a folder,
+    a pipe, a file this user may not read) counts as a missing video and is never opened. */
+bool isPlayable (const juce::URL& video)
+{
+    const auto file = regularFile (video);
+    return file && file->hasReadAccess();
+}
+
 std::optional<std::string> readText (const juce::File& file)
 {
     juce::MemoryBlock bytes;
@@ -165,7 +173,7 @@ void ProjectSession::loadProject (const juce::URL& url)
         return;
     }
 
-    if (const auto& video = contents.projectData.videoUrl; !regularFile (video))
+    if (const auto& video = contents.projectData.videoUrl; !isPlayable (video))
     {
         offerVideoSearch (url, video, std::make_shared<const std::string> (std::move (*text)));
         return;

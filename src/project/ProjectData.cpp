@@ -68,14 +68,10 @@ std::string partTypeName (ScorePartType type)
 
 juce::URL readVideoUrl (json& value)
 {
+    // Any address is kept as written, so a project whose video is elsewhere still opens; only a
+    // local file is ever played, the rest count as a missing video.
     const auto text = juce::String::fromUTF8 (Reader::readString (value).c_str());
-    const juce::URL url (text);
-
-    // Only a local video: a project file must not make the player fetch from elsewhere.
-    if (text.isNotEmpty() && ! url.isLocalFile())
-        throw std::invalid_argument ("the video is not a local file");
-
-    return text.isEmpty() ? juce::URL() : url;
+    return text.isEmpty() ? juce::URL() : juce::URL (text);
 }
 
 //==============================================================================

@@ -57,7 +57,8 @@ public:
     //==============================================================================
     SectionSettingsManager sections;
     Score score;
-    /** The video as a file URL; empty for none. */
+    /** The video as a file URL; empty for none. A file may hold any other address: it is kept,
+        never opened, and counts as a missing video. */
     juce::URL videoUrl;
     int32_t packageId = 0;
     TrackSettings scoreTrackSettings { 0.0f };

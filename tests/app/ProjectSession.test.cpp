@@ -394,9 +394,6 @@ TEST_F (ProjectSessionTest, AFileThatIsNoProjectChangesNothingAndIsReportedUnles
         { "a video address that is a number", withText (edited ([] (json& d)
                                                   { d["videoUrl"] = 3; })),
             true },
-        { "a remote video", withText (edited ([] (json& d)
-                                { d["videoUrl"] = "https://example.com/a.mp4"; })),
-            true },
         { "snapshots that are an object", withText (edited ([] (json& d)
                                               { d["snapshots"] = json::object(); })),
             true },
@@ -493,25 +490,71 @@ TEST_F (ProjectSessionTest, AMissingVideoIsLookedForAndItsNewPlaceWrittenIntoThe
     EXPECT_EQ (controller.projectData.videoUrl, juce::URL (video));
 }
 
-TEST_F (ProjectSessionTest, AVideoAddressThatNamesNoRegularFileCountsAsMissing)
+TEST_F (ProjectSessionTest, AVideoAddressThatNamesNoReadableRegularFileCountsAsMissingAndIsNeverOpened)
 {
     const auto pipe = folder.getChildFile ("pipe.mp4");
     ::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600);
+
+    // A server of the test's own, to which nothing may connect.
+    juce::StreamingSocket listener;
+    ASSERT_TRUE (listener.createListener (0, "127.0.0.1"));
+    const auto web = "http://127.0.0.1:" + juce::String (listener.getBoundPort()) + "/clip.mp4";
 
     const std::pair<juce::String, juce::String> cases[] = {
         { "", "We couldn't find the video : " },
         { juce::URL (folder.getChildFile ("gone.mp4")).toString (false), "We couldn't find the video : gone.mp4" },
         { juce::URL (folder.getChildFile ("data")).toString (false), "We couldn't find the video : data" },
         { juce::URL (pipe).toString (false), "We couldn't find the video : pipe.mp4" },
+        { web, "We couldn't find the video : " },
+        { "ftp://example.com/clip.mp4", "We couldn't find the video : " },
+        { "holiday.mp4", "We couldn't find the video : " },
     };
 
     for (const auto& [address, message] : cases)
     {
         SCOPED_TRACE (address);
-        session->loadProject (juce::URL (writeProject ("project.mdrz", projectText (address))));
+        const juce::URL url (writeProject ("project.mdrz", projectText (address)));
+        host.calls.clear();
+
+        session->loadProject (url);
         EXPECT_EQ (host.lastDialogTexts()[1], message);
         EXPECT_TRUE (host.calls.isEmpty());
+
+        // The search is offered, and with the video found the whole project opens.
+        host.answer (1);
+        host.choose (video);
+        EXPECT_EQ (host.calls, juce::StringArray ({ "stopPlayback", "showLoadedProject" }));
+        EXPECT_EQ (menuBar->currentProjectUrl, url);
+        EXPECT_EQ (controller.projectData.videoUrl, juce::URL (video));
+        EXPECT_EQ (controller.snapshots.size(), 1u);
     }
+
+    EXPECT_EQ (listener.waitUntilReady (true, 0), 0) << "the web address was opened";
+
+    // A file this user may not read, tried as another user (the superuser reads everything).
+    const auto locked = folder.getChildFile ("locked.mp4");
+    ASSERT_TRUE (locked.replaceWithText ("a video"));
+    ::chmod (locked.getFullPathName().toRawUTF8(), 0);
+    ::chmod (folder.getFolder().getFullPathName().toRawUTF8(), 0755);
+    const juce::URL lockedProject (writeProject ("locked.mdrz", projectText (juce::URL (locked).toString (false))));
+    host.calls.clear();
+
+    const auto pid = ::fork();
+    if (pid == 0)
+    {
+        ::alarm (20);
+        if (::getuid() == 0 && ::setresuid (65534, 65534, 65534) != 0)
+            _exit (2);
+
+        session->loadProject (lockedProject);
+        const auto asked = host.lastDialogTexts()[1] == "We couldn't find the video : locked.mp4" && host.calls.isEmpty();
+        _exit (asked ? 0 : 1);
+    }
+
+    int status = 0;
+    ::waitpid (pid, &status, 0);
+    ASSERT_TRUE (WIFEXITED (status));
+    EXPECT_EQ (WEXITSTATUS (status), 0);
 }
 
 //==============================================================================

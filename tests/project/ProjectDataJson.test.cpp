@@ -113,6 +113,25 @@ TEST (ProjectDataJson, roundTripKeepsEverythingSavedIncludingFxAndLogoEvents)
     EXPECT_EQ (copy.videoUrl, source.videoUrl);
 }
 
+TEST (ProjectDataJson, aVideoAddressOfAnyKindReadsBackAsWritten)
+{
+    // What is not a local file is never played, but the document around it is the user's work.
+    for (const auto* address : { "http://127.0.0.1/video.mp4", "https://example.com/a%20b.mov", "ftp://host/clip.mp4",
+             "clip.mp4", "file:///videos/", "file:///videos/holiday.mp4" })
+    {
+        SCOPED_TRACE (address);
+        FakePackageLookup assets;
+        auto data = validDocument();
+        data["videoUrl"] = address;
+
+        ProjectData project;
+        project.unserialize (data, assets);
+
+        EXPECT_EQ (project.videoUrl.toString (false), address);
+        EXPECT_EQ (project.serialize(), data);
+    }
+}
+
 TEST (ProjectDataJson, loudnessBlockFollowsKeyPrecedenceIncludingLegacyKeys)
 {
     struct Case
@@ -326,7 +345,6 @@ TEST (ProjectDataJson, aDamagedDocumentChangesNeitherTheDocumentNorTheCurrentPac
         { "a negative count", [] (json& d) { d["score"]["parts"][0]["eventCount"] = -1; } },
         { "an id beyond int", [] (json& d) { d["score"]["events"][0]["audioFileId"] = 4294967296.0; } },
         { "a sections member that is not a list", [] (json& d) { d["sections"] = "Start"; } },
-        { "a video that is not a local file", [] (json& d) { d["videoUrl"] = "http://127.0.0.1/video.mp4"; } },
         { "a top level that is not an object", [] (json& d) { d = json::array(); } },
         { "a wrong type after the package", [] (json& d) { d["score"]["parts"][0]["currentPartName"] = 3; } },
     };

@@ -116,8 +116,6 @@ TEST (ProjectFile, aDamagedFileLeavesTheOpenProjectHistorySnapshotsAndPackageAsT
             { auto d = json::parse (t); validSnapshot (d)->erase ("projectData"); return d.dump(); } },
         { "a snapshot with a damaged document", [&] (std::string t)
             { auto d = json::parse (t); (*validSnapshot (d))["projectData"]["score"]["parts"] = json::array ({ 1, 2, 3, 4, 5, 6, 7 }); return d.dump(); } },
-        { "a snapshot with a remote video", [&] (std::string t)
-            { auto d = json::parse (t); (*validSnapshot (d))["projectData"]["videoUrl"] = "https://127.0.0.1/a.mp4"; return d.dump(); } },
         { "a snapshot name that is a number", [&] (std::string t)
             { auto d = json::parse (t); (*validSnapshot (d))["snapshotName"] = 1; return d.dump(); } },
         { "a time beyond the 64-bit range", [&] (std::string t)
