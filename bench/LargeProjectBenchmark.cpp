@@ -1,5 +1,5 @@
-// The largest project a file may hold: reads 10 000 sections, and renders 100 000 stored events
-// into a 32-second song at 48 kHz stereo. Prints name=value lines, with a checksum of the music
+// A large project: reads 10 000 sections, and renders 100 000 stored events into a 32-second
+// song at 48 kHz stereo. Prints name=value lines, with a checksum of the music
 // so that a change of the renderer can show it writes the same samples.
 //
 // usage: large_project_benchmark [--universe <folder>]   (default: a fresh one in the temporary folder)

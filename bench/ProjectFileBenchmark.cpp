@@ -1,7 +1,8 @@
-// Reads a project file of nearly 64 MiB (a document and the most snapshots a file may hold, each
-// with hundreds of events) and prints name=value lines: the read beside a plain
-// nlohmann::json::parse of the same text in the same run, and the refusal of a file of the same
-// size whose section list is far beyond the reader's limit.
+// Reads project files of nearly 64 MiB, the largest the reader accepts, and prints name=value
+// lines: each read beside a plain nlohmann::json::parse of the same text in the same run. Only
+// the size bounds the snapshots and events, so two files fill it their own way: a document and
+// 1000 snapshots of hundreds of events each, and as many snapshots of a default project as fit.
+// A third file of the same size holds far more sections than a document may and is refused.
 //
 // usage: project_file_benchmark
 
@@ -9,7 +10,10 @@
 #include "FakePackageLookup.h"
 #include "project/ProjectFile.h"
 
+#include <functional>
 #include <iostream>
+#include <tuple>
+#include <utility>
 
 namespace
 {
@@ -24,24 +28,41 @@ ProjectData documentWithEvents (FakePackageLookup& assets, int events)
     return document;
 }
 
-/** The largest file of this shape within the size limit. */
-std::string largestValidFile (FakePackageLookup& assets)
+/** The text of the largest file of a shape within the size limit: growing size gives the
+    file for a size, chosen by bisection. */
+std::string largestFile (const std::function<std::string (int)>& fileOfSize)
 {
-    const auto sizeWith = [&] (int events)
-    { return ProjectFile::toJson (documentWithEvents (assets, events), {}).dump().size(); };
-    const auto perEvent = (double) (sizeWith (200) - sizeWith (100)) / 100.0;
-    const auto perDocument = (double) ProjectFile::maxFileSize / (double) (ProjectFile::maxSnapshots + 1);
-    auto events = (int) ((perDocument - (double) sizeWith (0)) / perEvent);
+    int fits = 0, tooLarge = 1;
+    while ((int64_t) fileOfSize (tooLarge).size() <= ProjectFile::maxFileSize)
+        fits = std::exchange (tooLarge, tooLarge * 2);
 
-    for (;; events -= 5)
+    while (tooLarge - fits > 1)
     {
-        const auto document = documentWithEvents (assets, events);
-        const std::vector<HistoryAction> snapshots (ProjectFile::maxSnapshots,
-            { document, 1700000000000, "Snapshot", juce::Colour (0xffc644a3), HistoryEvent::AddSection, true });
-        auto text = ProjectFile::toJson (document, snapshots).dump();
-        if ((int64_t) text.size() <= ProjectFile::maxFileSize)
-            return text;
+        const auto middle = fits + (tooLarge - fits) / 2;
+        ((int64_t) fileOfSize (middle).size() <= ProjectFile::maxFileSize ? fits : tooLarge) = middle;
     }
+
+    return fileOfSize (fits);
+}
+
+std::vector<HistoryAction> snapshotsOf (const ProjectData& document, int count)
+{
+    return std::vector<HistoryAction> ((size_t) count, { document, 1700000000000, "Snapshot", juce::Colour (0xffc644a3), HistoryEvent::AddSection, true });
+}
+
+std::string withEventfulSnapshots (FakePackageLookup& assets)
+{
+    return largestFile ([&] (int events)
+        {
+            const auto document = documentWithEvents (assets, events);
+            return ProjectFile::toJson (document, snapshotsOf (document, 1000)).dump(); });
+}
+
+std::string withMostSnapshots()
+{
+    const ProjectData document;
+    return largestFile ([&] (int snapshots)
+        { return ProjectFile::toJson (document, snapshotsOf (document, snapshots)).dump(); });
 }
 
 std::string tooManySections()
@@ -57,11 +78,14 @@ std::string tooManySections()
 /** Reads and plain parses alternate, so both see the same state of the machine. */
 void measure (const char* name, const std::string& text, FakePackageLookup& assets, bool expectOk)
 {
+    size_t snapshots = 0, sections = 0;
     const auto read = [&]
     {
         ProjectFile::Contents contents;
         if (ProjectFile::parse (text, assets, contents).wasOk() != expectOk)
             std::cerr << name << ": unexpected result\n";
+        else if (expectOk)
+            std::tie (snapshots, sections) = std::make_pair (contents.snapshots.size(), contents.projectData.sections.list.size());
     };
     const auto parse = [&]
     {
@@ -79,6 +103,8 @@ void measure (const char* name, const std::string& text, FakePackageLookup& asse
     const auto readSeconds = median (reads);
     const auto parseSeconds = median (parses);
     std::cout << name << "_file_mib=" << (double) text.size() / (1 << 20) << "\n"
+              << name << "_snapshots=" << snapshots << "\n"
+              << name << "_sections=" << sections << "\n"
               << name << "_read_s=" << readSeconds << "\n"
               << name << "_plain_parse_s=" << parseSeconds << "\n"
               << name << "_read_to_parse_ratio=" << readSeconds / parseSeconds << std::endl;
@@ -88,7 +114,8 @@ void measure (const char* name, const std::string& text, FakePackageLookup& asse
 int main()
 {
     FakePackageLookup assets;
-    measure ("valid", largestValidFile (assets), assets, true);
+    measure ("valid", withEventfulSnapshots (assets), assets, true);
+    measure ("most_snapshots", withMostSnapshots(), assets, true);
     measure ("too_many_sections", tooManySections(), assets, false);
     return 0;
 }

@@ -16,10 +16,9 @@ namespace
 using json = nlohmann::json;
 using Reader = ProjectJsonReader;
 
-// What a project file may ask for. A file beyond these is damaged or hostile; the bounds are
-// far above anything the editing page makes.
-constexpr size_t maxSections = 10000;
-constexpr size_t maxEvents = 100000;
+// What a project file may ask for besides its sections. A file beyond these is damaged or
+// hostile; the bounds are far above anything the editing page makes. The event list grows with
+// the sections, so the file's size alone bounds it.
 constexpr size_t maxSamplesPerList = 1000;
 constexpr int64_t maxCount = 1000;
 constexpr int64_t maxBars = int64_t (1) << 20;
@@ -265,7 +264,7 @@ ProjectData ProjectData::fromJson (nlohmann::json data, PackageLookup& assets)
     auto& score = Reader::member (data, "score");
     const auto markers = document.markers();
 
-    for (auto& element : Reader::readList (score, "events", maxEvents))
+    for (auto& element : Reader::readList (score, "events"))
     {
         ScoreEvent event;
         if (readEvent (element, samples, event))

@@ -54,6 +54,12 @@ public:
     */
     static ProjectData fromJson (nlohmann::json data, PackageLookup& assets);
 
+    /** The most sections a document may hold. The editing page keeps sections two beats apart
+        at least, so this many would take some 17 hours of video at 200 beats a minute, far
+        beyond the whole-song tracks held in memory; a file holding more is damaged or hostile
+        (the views of its sections alone would take gigabytes). */
+    static constexpr size_t maxSections = 100000;
+
     //==============================================================================
     SectionSettingsManager sections;
     Score score;

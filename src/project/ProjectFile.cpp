@@ -78,6 +78,10 @@ juce::Result ProjectFile::save (const juce::File& file, const nlohmann::json& do
         return juce::Result::fail (e.what());
     }
 
+    // What could not be opened again is not written: the file keeps what it held.
+    if ((int64_t) text.size() > maxFileSize)
+        return juce::Result::fail ("The project is too large to be opened again");
+
     AtomicFileWriter::removeLeftovers (file);
     return AtomicFileWriter::writeText (file, text);
 }
@@ -91,7 +95,7 @@ juce::Result ProjectFile::parse (const std::string& text, PackageLookup& assets,
             throw std::invalid_argument ("the file does not hold a project");
 
         // Taken out first, so that the document is read without copying every snapshot.
-        auto snapshots = std::move (Reader::readList (data, "snapshots", maxSnapshots));
+        auto snapshots = std::move (Reader::readList (data, "snapshots"));
         Contents contents{ ProjectData::fromJson (std::move (data), assets), {} };
 
         for (auto& element : snapshots)

@@ -32,9 +32,10 @@ public:
         std::vector<HistoryAction> snapshots;
     };
 
-    /** Files beyond these are refused before or while they are parsed. */
+    /** Files beyond these are refused before or while they are parsed, and never written. The
+        number of snapshots and events is bounded by the size alone, that of a document's
+        sections by ProjectData::maxSections too. */
     static constexpr int64_t maxFileSize = int64_t (64) << 20;
-    static constexpr size_t maxSnapshots = 1000;
     static constexpr int maxNesting = 16;
 
     //==============================================================================

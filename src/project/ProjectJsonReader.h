@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 /**
@@ -28,5 +29,5 @@ public:
     static int64_t readWholeNumber (nlohmann::json& value, int64_t lowest, int64_t highest);
 
     /** The list under key, at most maxSize entries; a missing or null member is an empty list. */
-    static nlohmann::json& readList (nlohmann::json& object, const char* key, size_t maxSize);
+    static nlohmann::json& readList (nlohmann::json& object, const char* key, size_t maxSize = std::numeric_limits<size_t>::max());
 };

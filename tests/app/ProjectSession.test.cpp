@@ -205,6 +205,42 @@ TEST_F (ProjectSessionTest, SavingWritesAFileThatReadsBackAndPutsItAtTheHeadOfTh
     EXPECT_TRUE (menuBar->currentProjectUrl.isEmpty()); // writing a file does not make it the project's
 }
 
+TEST_F (ProjectSessionTest, AProjectWithThousandsOfSnapshotsAndSectionsOpensAgainOnceSaved)
+{
+    // Far more than a file could once hold: whatever the editing page makes must come back.
+    // Sections two beats apart fill a two-hour video at 200 beats a minute.
+    for (int i = 0; i < 4000; ++i)
+        controller.takeSnapshot ("Snapshot " + juce::String (i), juce::Colour (0xffc644a3));
+
+    auto& sections = controller.projectData.sections;
+    for (int bar = 1; bar <= 12000; ++bar)
+    {
+        sections.list.push_back (std::make_unique<SectionSettings>());
+        sections.list.back()->timeMarker = { ScorePartType::BuildUp, ScoreTime (bar / 2, bar % 2 * 2), bar % 2 == 0, (uint64_t) bar, {} };
+    }
+    sections.sort();
+
+    const auto saved = ProjectFile::toJson (controller.projectData, controller.snapshots);
+    const juce::URL url (folder.getChildFile ("long.mdrz"));
+
+    // What an earlier save of this project left when it was killed goes with this one.
+    const auto leftover = folder.getChildFile (".long.tmp-1.mdrz");
+    ASSERT_TRUE (leftover.replaceWithText ("{\"sect"));
+
+    ASSERT_TRUE (session->saveProjectFile (url));
+    EXPECT_FALSE (leftover.exists());
+
+    controller.clearHistory();
+    controller.projectData = ProjectData();
+    session->loadProject (url);
+
+    EXPECT_TRUE (host.dialogs.empty());
+    EXPECT_EQ (host.calls, juce::StringArray ({ "stopPlayback", "showLoadedProject" }));
+    EXPECT_EQ (controller.snapshots.size(), 4001u);
+    EXPECT_EQ (sections.list.size(), 12004u);
+    EXPECT_EQ (ProjectFile::toJson (controller.projectData, controller.snapshots), saved);
+}
+
 TEST_F (ProjectSessionTest, AFailedWriteKeepsTheOldFileTheUnsavedStateAndTheRecentProjectsAndSaysSo)
 {
     const auto target = folder.getChildFile ("holiday.mdrz");

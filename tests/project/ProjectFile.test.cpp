@@ -120,11 +120,13 @@ TEST (ProjectFile, aDamagedFileLeavesTheOpenProjectHistorySnapshotsAndPackageAsT
             { auto d = json::parse (t); (*validSnapshot (d))["snapshotName"] = 1; return d.dump(); } },
         { "a time beyond the 64-bit range", [&] (std::string t)
             { auto d = json::parse (t); (*validSnapshot (d))["timestamp"] = 1e300; return d.dump(); } },
-        { "too many sections", [] (std::string t)
+        { "larger than a file may be", [] (std::string t)
+            { return t + std::string ((size_t) ProjectFile::maxFileSize + 1 - t.size(), ' '); } },
+        { "more sections than a document may hold", [] (std::string t)
             {
                 auto d = json::parse (t);
                 d["sections"] = json::array();
-                for (int i = 0; i < 10001; ++i)
+                for (size_t i = 0; i <= ProjectData::maxSections; ++i)
                     d["sections"].push_back ({ { "timeMarker", { { "type", "Start" }, { "scoreTime", "" }, { "usesTheme", false } } } });
                 return d.dump();
             } },
@@ -175,6 +177,15 @@ TEST (ProjectFile, savingWritesTheFileAndOnlyASuccessfulWriteClearsNeedsSave)
     const auto unwritable = folder.getChildFile ("missing-folder").getChildFile ("holiday.mdrz");
     EXPECT_TRUE (controller.saveProject (unwritable).failed());
     EXPECT_TRUE (controller.needsSave);
+
+    // A project too large to be opened again is not written: the file keeps what it held.
+    controller.takeSnapshot (juce::String::repeatedString ("x", (int) ProjectFile::maxFileSize), juce::Colour (0xff00ff00));
+    EXPECT_TRUE (controller.saveProject (target).failed());
+    EXPECT_TRUE (controller.needsSave);
+    EXPECT_EQ (target.loadFileAsString(), "old");
+    EXPECT_EQ (TemporaryFolder::namesIn (folder.getFolder()), juce::StringArray ("holiday.mdrz"));
+    controller.snapshots.pop_back();
+    controller.currentAction = &controller.snapshots.back();
 
     ASSERT_TRUE (controller.saveProject (target).wasOk());
     EXPECT_FALSE (controller.needsSave);
