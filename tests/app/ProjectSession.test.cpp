@@ -216,7 +216,7 @@ TEST_F (ProjectSessionTest, AProjectWithThousandsOfSnapshotsAndSectionsOpensAgai
     for (int bar = 1; bar <= 12000; ++bar)
     {
         sections.list.push_back (std::make_unique<SectionSettings>());
-        sections.list.back()->timeMarker = { ScorePartType::BuildUp, ScoreTime (bar / 2, bar % 2 * 2), bar % 2 == 0, (uint64_t) bar, {} };
+        sections.list.back()->timeMarker = { ScorePartType::BuildUp, ScoreTime (bar / 2, bar % 2 * 2), bar % 2 == 0, (int64_t) bar, {} };
     }
     sections.sort();
 
