@@ -35,6 +35,43 @@ bool readWholeFile (juce::AudioFormatReader& reader, BufferArray<float>& audio)
 }
 
 /**
+    A stretch of a file's frames, read block by block as the reading position moves forward:
+    a whole-song file is never held in memory at once.
+*/
+class ForwardFileWindow
+{
+public:
+    explicit ForwardFileWindow (juce::AudioFormatReader& readerToUse)
+        : last (readerToUse.lengthInSamples - 1), reader (readerToUse)
+    {
+        block.length = blockFrames;
+        block.resizeArray (reader.numChannels);
+    }
+
+    bool holds (int64_t frame) const noexcept { return frame >= start && frame < start + length; }
+
+    /** Reads the block that begins at frame; false when the file cannot be read there. */
+    bool readFrom (int64_t frame)
+    {
+        start = frame;
+        length = static_cast<int64_t> (std::min<int64_t> (blockFrames, last + 1 - frame));
+        return reader.read (block.channels, static_cast<int> (reader.numChannels), start, static_cast<int> (length));
+    }
+
+    float at (size_t channel, int64_t frame) const noexcept { return block.channels[channel][frame - start]; }
+
+    const int64_t last;
+
+private:
+    static constexpr size_t blockFrames = 1 << 16;
+
+    juce::AudioFormatReader& reader;
+    BufferArray<float> block;
+    int64_t start = 0;
+    int64_t length = 0;
+};
+
+/**
     Decodes a sample at its first render. A file that cannot be read is skipped for this
     render and tried again at the next one.
 */
@@ -473,31 +510,41 @@ void Song::loadAudioFile (const juce::File& file)
     if (frames == 0)
         return;
 
-    track.clear();
     auto reader = openReader (file);
-    BufferArray<float> audio;
 
-    if (reader == nullptr || ! readWholeFile (*reader, audio))
+    if (reader == nullptr || reader->numChannels == 0 || reader->lengthInSamples <= 0)
+    {
+        track.clear();
         return;
+    }
 
     // Positions in double precision: single precision loses whole samples past 2^24.
     const auto step = static_cast<double> (static_cast<float> (reader->sampleRate)) / sampleRate;
-    const auto last = audio.length - 1;
+    const auto channels = std::min (static_cast<size_t> (reader->numChannels), track.getNumChannels());
+    ForwardFileWindow window (*reader);
 
-    for (size_t c = 0; c < std::min (audio.numChannels, track.getNumChannels()); ++c)
+    for (size_t i = 0; i < frames; ++i)
     {
-        const auto* source = audio.channels[c];
-        auto* dest = track.getChannels()[c];
+        const auto position = std::min (static_cast<double> (i) * step, static_cast<double> (window.last));
+        const auto index = static_cast<int64_t> (position);
+        const auto next = std::min (index + 1, window.last);
+        const auto fraction = static_cast<float> (position - static_cast<double> (index));
 
-        for (size_t i = 0; i < frames; ++i)
+        if (! window.holds (next) && ! window.readFrom (index))
         {
-            const auto position = std::min (static_cast<double> (i) * step, static_cast<double> (last));
-            const auto index = static_cast<size_t> (position);
-            const auto next = std::min (index + 1, last);
-            const auto fraction = static_cast<float> (position - static_cast<double> (index));
-            dest[i] = source[index] + fraction * (source[next] - source[index]);
+            track.clear();
+            return;
+        }
+
+        for (size_t c = 0; c < channels; ++c)
+        {
+            const auto a = window.at (c, index);
+            track.getChannels()[c][i] = a + fraction * (window.at (c, next) - a);
         }
     }
+
+    for (size_t c = channels; c < track.getNumChannels(); ++c)
+        VectorOps::clear (track.getChannels()[c], frames);
 }
 
 //==============================================================================

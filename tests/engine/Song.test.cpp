@@ -439,6 +439,44 @@ TEST (SongFile, LoadAudioFileResamplesOverExactlyTheSongsLengthAndHoldsTheLastVa
     EXPECT_EQ (song.getTrack (1).getChannels()[0][10], 0.0f);
 }
 
+TEST (SongFile, AWholeSongFileIsReadInBlocksIntoTheTrackWithoutBeingHeldWhole)
+{
+    // A slow ramp at 48 kHz, longer than many blocks, into a song at 44.1 kHz that outlasts it:
+    // interpolating a straight line gives the line, so every frame shows where it was read.
+    TemporaryFolder folder;
+    const auto wav = folder.getChildFile ("source.wav");
+    constexpr size_t fileFrames = 600000;
+    std::vector<float> left (fileFrames), right (fileFrames);
+
+    for (size_t i = 0; i < fileFrames; ++i)
+    {
+        left[i] = static_cast<float> (i) / static_cast<float> (fileFrames);
+        right[i] = -left[i];
+    }
+
+    ASSERT_TRUE (writeWav (wav, { left, right }, 48000.0));
+
+    Song song (nullptr);
+    song.init (2, 44100.0, nullptr);
+    song.setLength (14.0);
+
+    const AllocationCounter counter;
+    song.loadAudioFile (wav);
+    EXPECT_LT (counter.getLargestSize(), fileFrames * sizeof (float) / 4);
+
+    const auto* const* track = song.getTrack (1).getChannels();
+    const auto lastValue = left.back();
+    size_t wrong = 0;
+
+    for (size_t i = 0; i < song.getLength(); ++i)
+    {
+        const auto expected = std::min (static_cast<float> (static_cast<double> (i) * 48000.0 / 44100.0) / static_cast<float> (fileFrames), lastValue);
+        wrong += std::abs (track[0][i] - expected) > 3.0f / 32768.0f || std::abs (track[1][i] + expected) > 3.0f / 32768.0f;
+    }
+
+    EXPECT_EQ (wrong, 0u);
+}
+
 //==============================================================================
 namespace
 {
