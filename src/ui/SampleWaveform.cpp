@@ -8,25 +8,22 @@ namespace
 constexpr float barSpacing = 7.0f;
 constexpr float barThickness = 2.0f;
 
-/** The rectified signal read at a fractional position, linearly between its two neighbours;
-    positions outside take the nearest end sample.
-*/
-float interpolate (const std::vector<float>& table, size_t count, float position)
+float peakMagnitude (const float* data, size_t count)
 {
-    if (position <= 0.0f)
-        return table[0];
+    float peak = 0.0f;
 
-    if (position >= (float) (count - 1))
-        return table[count - 1];
+    for (size_t i = 0; i < count; ++i)
+    {
+        const auto magnitude = std::abs (data[i]);
+        peak = magnitude > peak ? magnitude : peak;
+    }
 
-    const auto index = (size_t) position;
-    const auto fraction = position - (float) index;
-    return table[index] + fraction * (table[index + 1] - table[index]);
+    return peak;
 }
 } // namespace
 
 SampleWaveform::SampleWaveform()
-    : samples (4000, 0.0f)
+    : magnitudes (4000, 0.0f)
     , barPositions (numBars, 0.0f)
     , peaks (numBars, 0.0f)
 {
@@ -37,12 +34,22 @@ SampleWaveform::~SampleWaveform() = default;
 
 void SampleWaveform::loadSamples (const float* data, size_t count)
 {
-    if (samples.size() < count)
-        samples.assign (count, 0.0f);
+    samplesPerRun = std::max<size_t> (1, (count + maxMagnitudes - 1) / maxMagnitudes);
+    const auto runs = (count + samplesPerRun - 1) / samplesPerRun;
+
+    if (magnitudes.size() < runs)
+        magnitudes.assign (runs, 0.0f);
 
     // Rectified once here rather than on every layout: a window drag would repeat it over the whole track.
-    std::transform (data, data + count, samples.begin(), [] (float v)
-        { return std::abs (v); });
+    if (samplesPerRun == 1)
+        std::transform (data, data + count, magnitudes.begin(), [] (float v)
+            { return std::abs (v); });
+    else
+        for (size_t run = 0; run < runs; ++run)
+        {
+            const auto first = run * samplesPerRun;
+            magnitudes[run] = peakMagnitude (data + first, std::min (samplesPerRun, count - first));
+        }
 
     numSamples = count;
     resized();
@@ -84,12 +91,31 @@ void SampleWaveform::resized()
     repaint();
 }
 
+/** The rectified signal read at a fractional sample position, linearly between its two
+    neighbours; positions outside take the nearest end sample.
+*/
+float SampleWaveform::interpolate (float position) const
+{
+    const auto at = [this] (size_t sample)
+    { return magnitudes[sample / samplesPerRun]; };
+
+    if (position <= 0.0f)
+        return at (0);
+
+    if (position >= (float) (numSamples - 1))
+        return at (numSamples - 1);
+
+    const auto index = (size_t) position;
+    const auto fraction = position - (float) index;
+    return at (index) + fraction * (at (index + 1) - at (index));
+}
+
 void SampleWaveform::computePeaks (float step)
 {
     if (step < 2.0f)
     {
         for (size_t i = 0; i < numBars; ++i)
-            peaks[i] = interpolate (samples, numSamples, barPositions[i]);
+            peaks[i] = interpolate (barPositions[i]);
 
         return;
     }
@@ -100,8 +126,8 @@ void SampleWaveform::computePeaks (float step)
     {
         const auto first = std::min ((size_t) std::floor (barPositions[i]), numSamples - 1);
         const auto length = std::min (count, numSamples - first);
-        const auto* begin = samples.data() + first;
-        peaks[i] = *std::max_element (begin, begin + length);
+        const auto* runs = magnitudes.data();
+        peaks[i] = *std::max_element (runs + first / samplesPerRun, runs + (first + length - 1) / samplesPerRun + 1);
     }
 }
 

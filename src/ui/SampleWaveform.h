@@ -7,6 +7,10 @@
 /** One track of rendered audio drawn as a row of thin bars: one bar 2 pixels thick every
     7 pixels, each as tall as the loudest magnitude of the stretch of samples it stands for.
     Lets mouse clicks through to what lies beneath. Message thread only.
+
+    A track is kept as the magnitudes of its samples; one longer than a million samples as the
+    loudest magnitude of each run of samples (a run far shorter than any bar's stretch), so that
+    a whole-song track is never copied: a bar then covers the runs its stretch touches.
 */
 class SampleWaveform : public juce::Component
 {
@@ -14,7 +18,7 @@ public:
     SampleWaveform();
     ~SampleWaveform() override;
 
-    /** Keeps the track's magnitudes (a longer one than ever before grows the store) and
+    /** Keeps the track's magnitudes (more of them than ever before grow the store) and
         recomputes the bars. An empty track blanks the display.
     */
     void loadSamples (const float* data, size_t count);
@@ -34,8 +38,14 @@ public:
 
 private:
     void computePeaks (float step);
+    float interpolate (float position) const;
 
-    std::vector<float> samples;
+    /** The most magnitudes kept: a run of samples each beyond this. */
+    static constexpr size_t maxMagnitudes = 1 << 20;
+
+    /** Per run of samplesPerRun samples, the loudest magnitude. */
+    std::vector<float> magnitudes;
+    size_t samplesPerRun = 1;
     size_t numSamples = 0;
     static constexpr float scale = 1.0f;
     static constexpr float baseline = 0.84f;

@@ -2,6 +2,7 @@
 
 #include "DialogTestSupport.h"
 
+#include <malloc.h>
 #include <vector>
 
 using namespace DialogTestSupport;
@@ -59,6 +60,32 @@ TEST_F (SampleWaveformTest, EachBarShowsTheLoudestMagnitudeOfItsStretch)
 
     waveform.resized();
     EXPECT_EQ (waveform.getPeaks(), peaks) << "the samples stay rectified";
+}
+
+TEST_F (SampleWaveformTest, AWholeSongTrackIsSummarisedNotCopied)
+{
+    // Eight million samples of silence with a click in the middle of the stretches of bars 3
+    // and 70: the display keeps far less than the track, and only those bars rise.
+    waveform.setSize (700, 100);
+    constexpr size_t count = 8000000;
+    constexpr size_t perBar = count / 100;
+    std::vector<float> samples (count, 0.0f);
+    samples[3 * perBar + perBar / 2] = -0.75f;
+    samples[70 * perBar + perBar / 2] = 0.5f;
+
+    const auto heapInUse = []
+    {
+        const auto info = mallinfo2();
+        return info.uordblks + info.hblkhd;
+    };
+    const auto before = heapInUse();
+    load (samples);
+    EXPECT_LT (heapInUse() - before, count * sizeof (float) / 4);
+
+    const auto peaks = waveform.getPeaks();
+
+    for (size_t i = 0; i < peaks.size(); ++i)
+        EXPECT_FLOAT_EQ (peaks[i], i == 3 ? 0.75f : (i == 70 ? 0.5f : 0.0f)) << i;
 }
 
 TEST_F (SampleWaveformTest, SparseSamplesAreInterpolatedBetweenNeighbours)
