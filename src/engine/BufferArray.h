@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/SampleArrayAllocator.h"
+
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 
 /**
@@ -12,6 +15,8 @@
 template <typename T>
 class BufferArray
 {
+    static_assert (std::is_trivial_v<T>, "channels are zeroed memory");
+
 public:
     BufferArray() = default;
     virtual ~BufferArray() { freeChannels(); }
@@ -34,10 +39,11 @@ public:
         if (numChannels == 0)
             return;
 
-        channels = new T*[numChannels];
+        channels = new T*[numChannels]();
+        allocatedLength = length;
 
         for (size_t c = 0; c < numChannels; ++c)
-            channels[c] = new T[length]();
+            channels[c] = static_cast<T*> (SampleArrayAllocator::allocateZeroed (length * sizeof (T)));
     }
 
     T** channels = nullptr;
@@ -48,7 +54,7 @@ private:
     void freeChannels() noexcept
     {
         for (size_t c = 0; c < numChannels; ++c)
-            delete[] channels[c];
+            SampleArrayAllocator::release (channels[c], allocatedLength * sizeof (T));
 
         delete[] channels;
         channels = nullptr;
@@ -60,7 +66,11 @@ private:
         std::swap (channels, other.channels);
         std::swap (numChannels, other.numChannels);
         std::swap (length, other.length);
+        std::swap (allocatedLength, other.allocatedLength);
     }
+
+    /** The length the channels were made with: length may have been set anew since. */
+    size_t allocatedLength = 0;
 
     BufferArray (const BufferArray&) = delete;
     BufferArray& operator= (const BufferArray&) = delete;

@@ -31,3 +31,27 @@ TEST (BufferArray, resizeGivesZeroedChannelsOfTheCurrentLength)
     EXPECT_EQ (moved.length, 3u);
     EXPECT_EQ (buffer.channels, nullptr);
 }
+
+TEST (BufferArray, aWholeSongChannelIsZeroedAndGivenBackAtTheLengthItWasMadeWith)
+{
+    // Far above the size that is mapped on its own: ten minutes at 48 kHz.
+    BufferArray<float> buffer;
+    buffer.length = 48000 * 600;
+    buffer.resizeArray (2);
+
+    for (size_t c = 0; c < 2; ++c)
+    {
+        const auto* channel = buffer.channels[c];
+        EXPECT_TRUE (std::all_of (channel, channel + buffer.length, [] (float x) { return x == 0.0f; }));
+        buffer.channels[c][buffer.length - 1] = 1.0f;
+    }
+
+    // Shorter, then empty: the arrays go with the size they had.
+    buffer.length = 10;
+    buffer.resizeArray (2);
+    EXPECT_EQ (buffer.channels[1][9], 0.0f);
+
+    buffer.length = 0;
+    buffer.resizeArray (1);
+    EXPECT_NE (buffer.channels[0], nullptr);
+}
