@@ -7,10 +7,9 @@
 
 #include "ApplicationRun.h"
 #include "BenchmarkTiming.h"
-#include "DemoUniverse.h"
 #include "PrivateDisplay.h"
 #include "ProgramUser.h"
-#include "StandInServer.h"
+#include "ServedUniverse.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -63,20 +62,16 @@ int main (int argc, char** argv)
     const juce::File folder (juce::File (MELODRIFT_BENCH_FOLDER).getChildFile ("startup"));
     folder.deleteRecursively();
 
-    const auto universe = DemoUniverse::generate (folder.getChildFile ("universe"), {});
-    StandInServer::Options options;
-    options.serveUniverse (universe.getRoot().getFullPathName().toStdString());
-    const auto account = StandInServer::generateAccount();
-    options.accounts = { account };
-    StandInServer server (options);
+    ServedUniverse served (folder);
+    const auto& account = served.account;
     PrivateDisplay display (1280, 800);
 
     std::vector<double> toLogin, toEditing, cpuToLogin, cpuToEditing;
 
     for (int i = 0; i < runs; ++i)
     {
-        ApplicationRun run (folder.getChildFile ("run" + juce::String (i)), juce::File (MELODRIFT_APP_EXECUTABLE), server.getBaseUrl());
-        run.placeAssets (universe);
+        ApplicationRun run (folder.getChildFile ("run" + juce::String (i)), juce::File (MELODRIFT_APP_EXECUTABLE), served.server.getBaseUrl());
+        run.placeAssets (served.universe);
 
         const auto launched = Clock::now();
         run.launch (display);
