@@ -15,8 +15,8 @@
 #include "editor/VideoExportWorker.h"
 #include "engine/AudioKernel.h"
 #include "engine/Score.h"
-#include "project/TrackSettings.h"
-#include "services/DescriptorWriter.h"
+#include "engine/TrackSettings.h"
+#include "tables/DescriptorWriter.h"
 
 #include <juce_events/juce_events.h>
 

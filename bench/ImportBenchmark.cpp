@@ -14,9 +14,9 @@
 #include "BenchmarkTiming.h"
 #include "LongVideo.h"
 #include "editor/PlayerPage.h"
-#include "editor/SourceAudioExtractor.h"
 #include "engine/AudioKernel.h"
 #include "engine/BufferArray.h"
+#include "media/SourceAudioExtractor.h"
 #include "project/ProjectDataController.h"
 #include "services/UserData.h"
 

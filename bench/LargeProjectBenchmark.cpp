@@ -7,8 +7,8 @@
 #include "BenchUniverse.h"
 #include "engine/AudioKernel.h"
 #include "engine/Score.h"
+#include "engine/TrackSettings.h"
 #include "project/ProjectData.h"
-#include "project/TrackSettings.h"
 
 #include <iostream>
 #include <optional>

@@ -10,11 +10,11 @@
 // --play VIDEO.
 
 #include "FfmpegTool.h"
+#include "app/NullAudioIODeviceType.h"
 #include "editor/FfmpegVideoContainer.h"
-#include "editor/NullAudioIODeviceType.h"
-#include "editor/SourceAudioExtractor.h"
-#include "editor/VideoDecoder.h"
-#include "editor/VideoExporter.h"
+#include "media/SourceAudioExtractor.h"
+#include "media/VideoDecoder.h"
+#include "media/VideoExporter.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

@@ -6,8 +6,8 @@
 
 #include "BenchmarkTiming.h"
 #include "engine/AudioFile.h"
+#include "engine/PackageLookup.h"
 #include "engine/Score.h"
-#include "project/PackageLookup.h"
 
 #include <juce_core/juce_core.h>
 

@@ -7,7 +7,7 @@
 #include "BenchUniverse.h"
 #include "engine/AudioKernel.h"
 #include "engine/Score.h"
-#include "project/TrackSettings.h"
+#include "engine/TrackSettings.h"
 
 #include <algorithm>
 #include <iostream>

@@ -6,9 +6,9 @@
 // usage: xvfb-run -a taskset -c 0,1 timeline_paint_benchmark
 
 #include "BenchmarkTiming.h"
-#include "editor/TransportComponent.h"
-#include "project/PackageLookup.h"
+#include "engine/PackageLookup.h"
 #include "project/ProjectDataController.h"
+#include "timeline/TransportComponent.h"
 
 #include <algorithm>
 #include <cmath>

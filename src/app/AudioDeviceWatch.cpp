@@ -1,6 +1,6 @@
 #include "app/AudioDeviceWatch.h"
 
-#include "editor/NullAudioIODeviceType.h"
+#include "app/NullAudioIODeviceType.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #include "app/EditingCommands.h"
 
 #include "editor/PlayerPage.h"
-#include "editor/SectionView.h"
 #include "engine/AudioKernel.h"
-#include "project/PackageLookup.h"
+#include "engine/PackageLookup.h"
 #include "project/ProjectDataController.h"
+#include "timeline/SectionView.h"
 
 EditingCommands::EditingCommands (PlayerPage& pageToCommand)
     : page (pageToCommand)

@@ -2,7 +2,7 @@
 
 #include "app/LaunchArguments.h"
 #include "app/MainComponent.h"
-#include "editor/PrivateTemporaryFolder.h"
+#include "media/PrivateTemporaryFolder.h"
 #include "services/CrashLog.h"
 #include "services/DirManager.h"
 #include "services/SecretServiceCredentialStore.h"

@@ -2,7 +2,7 @@
 
 #include "app/MenuBar.h"
 #include "engine/Package.h"
-#include "project/PackageLookup.h"
+#include "engine/PackageLookup.h"
 #include "project/ProjectDataController.h"
 #include "services/AppProperties.h"
 #include "tables/JsonNesting.h"

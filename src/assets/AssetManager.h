@@ -10,7 +10,7 @@
 #include "assets/PackagesWrapper.h"
 #include "assets/TagsWrapper.h"
 #include "engine/AudioFileList.h"
-#include "project/PackageLookup.h"
+#include "engine/PackageLookup.h"
 
 #include <juce_core/juce_core.h>
 #include <juce_graphics/juce_graphics.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "editor/PlaybackClock.h"
 #include "editor/VideoContainer.h"
-#include "editor/VideoDecodeWorker.h"
+#include "media/PlaybackClock.h"
+#include "media/VideoDecodeWorker.h"
 
 #include <memory>
 #include <optional>

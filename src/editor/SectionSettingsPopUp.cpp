@@ -1,7 +1,7 @@
 #include "editor/SectionSettingsPopUp.h"
 
 #include "editor/RowCards.h"
-#include "editor/SectionStyle.h"
+#include "timeline/SectionStyle.h"
 #include "ui/ResourceIcon.h"
 
 #include <array>

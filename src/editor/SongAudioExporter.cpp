@@ -1,9 +1,9 @@
 #include "editor/SongAudioExporter.h"
 
-#include "editor/WavHeader.h"
 #include "engine/AudioKernel.h"
+#include "media/WavHeader.h"
 #include "services/AtomicFileWriter.h"
-#include "services/DescriptorWriter.h"
+#include "tables/DescriptorWriter.h"
 
 #include <juce_events/juce_events.h>
 

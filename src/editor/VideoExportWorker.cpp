@@ -1,7 +1,7 @@
 #include "editor/VideoExportWorker.h"
 
 #include "editor/ExportDestination.h"
-#include "editor/VideoExporter.h"
+#include "media/VideoExporter.h"
 #include "services/AtomicFileWriter.h"
 
 #include <juce_events/juce_events.h>

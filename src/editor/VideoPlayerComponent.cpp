@@ -1,11 +1,11 @@
 #include "editor/VideoPlayerComponent.h"
 
 #include "editor/FfmpegVideoContainer.h"
-#include "editor/SectionStripMath.h"
 #include "editor/VideoAreaLayout.h"
 #include "engine/AudioKernel.h"
 #include "engine/Package.h"
 #include "services/DeploymentSettings.h"
+#include "timeline/SectionStripMath.h"
 #include "ui/AlertPopUp.h"
 #include "ui/ResourceIcon.h"
 #include "ui/SendLogPopUp.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/TrackSettings.h"
+#include "engine/TrackSettings.h"
 #include "ui/PopUpBase.h"
 #include "ui/SpeakerButtonLookAndFeel.h"
 #include "ui/VolumeSliderLookAndFeel.h"

@@ -1,6 +1,6 @@
 #include "engine/AudioFormatManagerSingleton.h"
 
-#include "engine/FfmpegMp3AudioFormat.h"
+#include "media/FfmpegMp3AudioFormat.h"
 
 AudioFormatManagerSingleton::AudioFormatManagerSingleton()
 {

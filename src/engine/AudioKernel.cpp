@@ -2,11 +2,11 @@
 
 #include "engine/AudioFormatManagerSingleton.h"
 #include "engine/Package.h"
+#include "engine/PackageLookup.h"
 #include "engine/PartLufsAnalyzer.h"
 #include "engine/Score.h"
+#include "engine/TrackSettings.h"
 #include "engine/VectorOps.h"
-#include "project/PackageLookup.h"
-#include "project/TrackSettings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/HistoryEvent.h"
+#include "engine/HistoryEvent.h"
 
 /** Told by the AudioKernel when a track of the score song has been rendered anew. */
 class AudioKernelDelegate

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/HistoryEvent.h"
+#include "engine/HistoryEvent.h"
 
 /** Told by a Song whenever one of its tracks has been rendered anew. */
 class SongDelegate

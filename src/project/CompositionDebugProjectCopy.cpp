@@ -1,7 +1,7 @@
 #include "project/CompositionDebugProjectCopy.h"
 
 #include "engine/Package.h"
-#include "project/PackageLookup.h"
+#include "engine/PackageLookup.h"
 #include "project/ProjectDataController.h"
 
 namespace

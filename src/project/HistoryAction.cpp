@@ -1,7 +1,7 @@
 #include "project/HistoryAction.h"
 
 #include "engine/Package.h"
-#include "project/PackageLookup.h"
+#include "engine/PackageLookup.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/HistoryEvent.h"
+#include "engine/HistoryEvent.h"
 #include "project/ProjectData.h"
 
 #include <juce_graphics/juce_graphics.h>

@@ -1,7 +1,7 @@
 #include "project/ProjectData.h"
 
 #include "engine/AudioFile.h"
-#include "project/PackageLookup.h"
+#include "engine/PackageLookup.h"
 #include "project/ProjectJsonReader.h"
 #include "project/SampleResolver.h"
 #include "project/UniqueIdCounter.h"

@@ -2,8 +2,8 @@
 
 #include "engine/Score.h"
 #include "engine/TimeMarker.h"
+#include "engine/TrackSettings.h"
 #include "project/SectionSettingsManager.h"
-#include "project/TrackSettings.h"
 
 #include <juce_core/juce_core.h>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 #include "project/ProjectDataController.h"
 
-#include "project/PackageLookup.h"
+#include "engine/PackageLookup.h"
 #include "project/UniqueIdCounter.h"
 
 #include <algorithm>

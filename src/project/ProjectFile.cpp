@@ -1,6 +1,6 @@
 #include "project/ProjectFile.h"
 
-#include "project/PackageLookup.h"
+#include "engine/PackageLookup.h"
 #include "project/ProjectJsonReader.h"
 #include "services/AtomicFileWriter.h"
 #include "tables/JsonNesting.h"

@@ -1,6 +1,6 @@
 #include "services/AtomicFileWriter.h"
 
-#include "services/DescriptorWriter.h"
+#include "tables/DescriptorWriter.h"
 
 #include <cerrno>
 #include <cstring>

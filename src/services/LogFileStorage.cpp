@@ -1,6 +1,6 @@
 #include "services/LogFileStorage.h"
 
-#include "services/DescriptorWriter.h"
+#include "tables/DescriptorWriter.h"
 
 #include <cerrno>
 #include <fcntl.h>

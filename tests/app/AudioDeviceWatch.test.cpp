@@ -3,7 +3,7 @@
 #include "FakeAudioDeviceType.h"
 #include "FakeSoundSystem.h"
 
-#include "editor/NullAudioIODeviceType.h"
+#include "app/NullAudioIODeviceType.h"
 
 #include <gtest/gtest.h>
 

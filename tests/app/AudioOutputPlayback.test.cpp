@@ -5,7 +5,7 @@
 
 #include "app/AudioDeviceWatch.h"
 
-#include "editor/NullAudioIODeviceType.h"
+#include "app/NullAudioIODeviceType.h"
 
 using namespace std::chrono_literals;
 

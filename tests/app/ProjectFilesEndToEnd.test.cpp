@@ -5,7 +5,7 @@
 #include "EndToEndTest.h"
 
 #include "FfmpegTool.h"
-#include "project/PackageLookup.h"
+#include "engine/PackageLookup.h"
 #include "project/ProjectFile.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "browser/AudioTrackSelectorPopUp.h"
 
 #include "browser/AudioTrackItem.h"
-#include "project/TrackSettings.h"
+#include "engine/TrackSettings.h"
 
 #include "BrowserTestHost.h"
 #include "BrowserTestSupport.h"

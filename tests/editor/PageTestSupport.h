@@ -9,7 +9,7 @@
 #include "editor/VideoPlayerComponentDelegate.h"
 #include "engine/AudioKernel.h"
 #include "engine/Package.h"
-#include "project/PackageLookup.h"
+#include "engine/PackageLookup.h"
 #include "project/ProjectDataController.h"
 
 #include <memory>

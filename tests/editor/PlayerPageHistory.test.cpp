@@ -5,10 +5,10 @@
 #include "PageTestSupport.h"
 #include "TestMedia.h"
 
-#include "editor/HistoryPopUp.h"
 #include "editor/SectionSettingsPopUp.h"
-#include "editor/SnapshotPopUp.h"
-#include "editor/StatusRadioButton.h"
+#include "history/HistoryPopUp.h"
+#include "history/SnapshotPopUp.h"
+#include "history/StatusRadioButton.h"
 #include "ui/ColorProperties.h"
 
 using namespace PageTestSupport;

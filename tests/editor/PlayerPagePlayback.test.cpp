@@ -4,7 +4,7 @@
 #include "TestMedia.h"
 
 #include "editor/FfmpegVideoContainer.h"
-#include "editor/SourceAudioExtractor.h"
+#include "media/SourceAudioExtractor.h"
 #include "services/UserData.h"
 
 using namespace PageTestSupport;

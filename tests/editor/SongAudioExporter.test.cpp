@@ -4,9 +4,9 @@
 #include "SeededRandomSource.h"
 #include "TemporaryFolder.h"
 #include "engine/AudioKernel.h"
+#include "engine/PackageLookup.h"
 #include "engine/Score.h"
-#include "project/PackageLookup.h"
-#include "project/TrackSettings.h"
+#include "engine/TrackSettings.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>

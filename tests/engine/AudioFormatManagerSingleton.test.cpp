@@ -1,5 +1,5 @@
 #include "engine/AudioFormatManagerSingleton.h"
-#include "engine/FfmpegMp3AudioFormat.h"
+#include "media/FfmpegMp3AudioFormat.h"
 
 #include <gtest/gtest.h>
 

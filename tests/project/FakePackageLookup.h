@@ -3,7 +3,7 @@
 #include "engine/AudioFile.h"
 #include "engine/FXPack.h"
 #include "engine/Package.h"
-#include "project/PackageLookup.h"
+#include "engine/PackageLookup.h"
 
 #include <memory>
 #include <vector>

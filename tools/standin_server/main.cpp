@@ -1,7 +1,7 @@
 // melodrift-standin: serves a Sound Universe folder and the REST API on 127.0.0.1 for demo runs.
 
 #include "StandInServer.h"
-#include "services/DescriptorWriter.h"
+#include "tables/DescriptorWriter.h"
 
 #include <cstdlib>
 #include <fstream>
