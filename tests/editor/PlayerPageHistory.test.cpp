@@ -187,6 +187,18 @@ protected:
         return *popUp;
     }
 
+    /** Points the oldest entry at a copy of the first video that is then deleted, and clicks it. */
+    void clickEntryWhoseVideoIsGone (const juce::File& moved)
+    {
+        ASSERT_TRUE (first.copyFileTo (moved));
+        controller.history[0].projectData.videoUrl = juce::URL (moved);
+        ASSERT_TRUE (moved.deleteFile());
+
+        auto& history = openHistory (false);
+        auto& listBox = *findChild<juce::ListBox> (history.getActionsPage());
+        listBox.getModel()->listBoxItemClicked (2, GuiTestSupport::mouseEventAt (listBox, { 10.0f, 10.0f }));
+    }
+
     /** Clicks the row of the list (the newest entry on top) and waits until the page shows the
         video with music as long. */
     void restoreRow (HistoryPageBase& list, int row, const juce::File& video)
@@ -268,13 +280,7 @@ TEST_F (PlayerPageRestoreTest, AnEntryWhoseVideoIsGoneKeepsItsAddressAndTheAlert
     GuiTestSupport::ScopedOnDesktop shown (page);
     TemporaryFolder folder;
     const auto moved = folder.getChildFile ("moved.mp4");
-    ASSERT_TRUE (first.copyFileTo (moved));
-    controller.history[0].projectData.videoUrl = juce::URL (moved);
-    ASSERT_TRUE (moved.deleteFile());
-
-    auto& history = openHistory (false);
-    auto& listBox = *findChild<juce::ListBox> (history.getActionsPage());
-    listBox.getModel()->listBoxItemClicked (2, GuiTestSupport::mouseEventAt (listBox, { 10.0f, 10.0f }));
+    ASSERT_NO_FATAL_FAILURE (clickEntryWhoseVideoIsGone (moved));
 
     ASSERT_TRUE (GuiTestSupport::runUntil ([this]
         { return area().currentAlert != nullptr && page.callOutBox == nullptr; }));
@@ -287,13 +293,7 @@ TEST_F (PlayerPageRestoreTest, AfterARestoreWhoseVideoIsGoneTheBlocksShowHoverOp
     GuiTestSupport::ScopedOnDesktop shown (page);
     TemporaryFolder folder;
     const auto moved = folder.getChildFile ("moved.mp4");
-    ASSERT_TRUE (first.copyFileTo (moved));
-    controller.history[0].projectData.videoUrl = juce::URL (moved);
-    ASSERT_TRUE (moved.deleteFile());
-
-    auto& history = openHistory (false);
-    auto& listBox = *findChild<juce::ListBox> (history.getActionsPage());
-    listBox.getModel()->listBoxItemClicked (2, GuiTestSupport::mouseEventAt (listBox, { 10.0f, 10.0f }));
+    ASSERT_NO_FATAL_FAILURE (clickEntryWhoseVideoIsGone (moved));
     ASSERT_TRUE (GuiTestSupport::runUntil ([this]
         { return area().currentAlert != nullptr; }));
     area().currentAlert.reset();
