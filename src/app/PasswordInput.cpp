@@ -4,7 +4,7 @@
 
 namespace
 {
-constexpr juce::juce_wchar bullet = 0x2022;
+constexpr juce::juce_wchar passwordBullet = 0x2022;
 
 enum class Stroke
 {
@@ -56,7 +56,7 @@ PasswordInput::PasswordInput()
     : eyeButton ({}, juce::DrawableButton::ImageFitted)
 {
     addAndMakeVisible (textEditor);
-    textEditor.setPasswordCharacter (bullet);
+    textEditor.setPasswordCharacter (passwordBullet);
     textEditor.setJustification (juce::Justification::centredLeft);
     textEditor.setIndents (12, 0);
     textEditor.setLookAndFeel (&textEditorLookAndFeel);
@@ -99,6 +99,6 @@ void PasswordInput::updateIcon()
 void PasswordInput::toggle()
 {
     isPasswordShown = !isPasswordShown;
-    textEditor.setPasswordCharacter (isPasswordShown ? 0 : bullet);
+    textEditor.setPasswordCharacter (isPasswordShown ? 0 : passwordBullet);
     updateIcon();
 }

@@ -13,7 +13,7 @@ bool hasMpegFrameSync (const std::vector<unsigned char>& head)
     return false;
 }
 
-bool matchesExtension (const std::vector<unsigned char>& head, const juce::String& extension)
+bool headMatchesAudioExtension (const std::vector<unsigned char>& head, const juce::String& extension)
 {
     using Head = AssetFileHead;
 
@@ -40,5 +40,5 @@ bool matchesExtension (const std::vector<unsigned char>& head, const juce::Strin
 bool AudioSampleFile::isValid (const juce::File& file)
 {
     const auto head = AssetFileHead::read (file);
-    return head.has_value() && matchesExtension (*head, file.getFileExtension().toLowerCase());
+    return head.has_value() && headMatchesAudioExtension (*head, file.getFileExtension().toLowerCase());
 }

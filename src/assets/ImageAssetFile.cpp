@@ -33,7 +33,7 @@ bool isBmp (const Head& head)
     return AssetFileHead::startsWith (head, { 'B', 'M' });
 }
 
-bool matchesExtension (const Head& head, const juce::String& extension)
+bool headMatchesImageExtension (const Head& head, const juce::String& extension)
 {
     if (extension == ".png")
         return isPng (head);
@@ -57,7 +57,7 @@ bool matchesExtension (const Head& head, const juce::String& extension)
 bool ImageAssetFile::isValid (const juce::File& file)
 {
     const auto head = AssetFileHead::read (file);
-    return head.has_value() && matchesExtension (*head, file.getFileExtension().toLowerCase());
+    return head.has_value() && headMatchesImageExtension (*head, file.getFileExtension().toLowerCase());
 }
 
 bool ImageAssetFile::hasGifSignature (const char* bytes, int count)

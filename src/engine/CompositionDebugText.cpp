@@ -37,7 +37,7 @@ void addHeader (DebugLines& lines, const Song& song, const ScorePart& part)
         lines << "No loop analytics available (legacy mode)";
 }
 
-void addRankings (DebugLines& lines, const Song& song, const ScorePart& part)
+void addRankingLines (DebugLines& lines, const Song& song, const ScorePart& part)
 {
     const auto& rankings = song.getPartLufsRankings();
 
@@ -70,7 +70,7 @@ void addRankings (DebugLines& lines, const Song& song, const ScorePart& part)
                      + juce::String (pool.count) + " parts, including LUFS ties)";
 }
 
-void addTargets (DebugLines& lines, const Song& song, const ScorePart& part)
+void addTargetLines (DebugLines& lines, const Song& song, const ScorePart& part)
 {
     lines << "" << "=== Part LUFS targets ===";
     lines << "Mode: " + juce::String (part.useLufsTarget ? "LUFS target" : (song.legacy ? "Use Legacy Mode" : "legacy loop count (no analytics)"));
@@ -98,7 +98,7 @@ void addTargets (DebugLines& lines, const Song& song, const ScorePart& part)
         lines << "LUFS fallback loops: " + juce::String (static_cast<int> (part.lufsFallbackLoops.size()));
 }
 
-void addCandidates (DebugLines& lines, const Song& song, const ScorePart& part)
+void addCandidateLines (DebugLines& lines, const Song& song, const ScorePart& part)
 {
     lines << "" << "=== Loop candidates (part" + (part.currentPartName.empty() ? juce::String() : ": " + debugUtf8 (part.currentPartName)) + ") ===";
 
@@ -156,9 +156,9 @@ juce::String buildScorePartDebugText (const Song* song, const ScorePart* part)
 
     DebugLines lines;
     addHeader (lines, *song, *part);
-    addRankings (lines, *song, *part);
-    addTargets (lines, *song, *part);
-    addCandidates (lines, *song, *part);
+    addRankingLines (lines, *song, *part);
+    addTargetLines (lines, *song, *part);
+    addCandidateLines (lines, *song, *part);
     addMaterial (lines, *part);
     return lines.text;
 }

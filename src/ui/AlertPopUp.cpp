@@ -7,7 +7,7 @@
 
 namespace
 {
-constexpr int gap = 16;
+constexpr int spacing = 16;
 constexpr int buttonHeight = 41;
 } // namespace
 
@@ -118,19 +118,19 @@ void AlertPopUp::resized()
         buttons.push_back (thirdButton.get());
 
     const auto count = (int) buttons.size();
-    const auto buttonWidth = juce::jmin (200, (width - gap - gap * count) / count);
+    const auto buttonWidth = juce::jmin (200, (width - spacing - spacing * count) / count);
 
     titleLabel->setBounds (0, 0, width, height / 4);
-    messageLabel->setBounds (gap, titleLabel->getBottom() + 8, juce::jmax (width - 2 * gap, 0), juce::jmax (height / 3 - gap, 0));
+    messageLabel->setBounds (spacing, titleLabel->getBottom() + 8, juce::jmax (width - 2 * spacing, 0), juce::jmax (height / 3 - spacing, 0));
     messageLabel->setMinimumHorizontalScale (1.0f);
     messageLabel->setText (messageLabel->getText().replace ("\r\n", "\n"), juce::dontSendNotification);
     messageLabel->setJustificationType (juce::Justification::centred);
 
-    auto x = (width - gap * count - count * buttonWidth + gap) / 2;
+    auto x = (width - spacing * count - count * buttonWidth + spacing) / 2;
 
     for (auto* button : buttons)
     {
         button->setBounds (x, height - height / 4, buttonWidth, buttonHeight);
-        x = button->getRight() + gap;
+        x = button->getRight() + spacing;
     }
 }

@@ -12,7 +12,7 @@ juce::MemoryBlock encode (juce::ImageFileFormat&& format, const juce::Image& ima
     return stream.getMemoryBlock();
 }
 
-juce::MemoryBlock bytes (const std::string& text)
+juce::MemoryBlock blockOf (const std::string& text)
 {
     return { text.data(), text.size() };
 }
@@ -37,13 +37,13 @@ TEST (AssetImageDecoder, decodesWhatItCanAndFailsCleanlyOnDamagedData)
     const Case cases[] = {
         { "PNG", png, true },
         { "JPEG", encode (juce::JPEGImageFormat(), picture), true },
-        { "PNG signature, then garbage", bytes (signature + "garbage that is no chunk at all"), false },
+        { "PNG signature, then garbage", blockOf (signature + "garbage that is no chunk at all"), false },
         { "PNG cut in half", juce::MemoryBlock (png.getData(), png.getSize() / 2), false },
-        { "the start of a PNG signature only", bytes ("\x89PNG and then text"), false },
-        { "JPEG signature, then garbage", bytes (std::string ("\xff\xd8\xff\xe0", 4) + "garbage that is no segment at all"), false },
+        { "the start of a PNG signature only", blockOf ("\x89PNG and then text"), false },
+        { "JPEG signature, then garbage", blockOf (std::string ("\xff\xd8\xff\xe0", 4) + "garbage that is no segment at all"), false },
         { "JPEG cut in half", [&] { const auto jpeg = encode (juce::JPEGImageFormat(), picture); return juce::MemoryBlock (jpeg.getData(), jpeg.getSize() / 2); }(), false },
-        { "GIF signature, then garbage", bytes ("GIF89a and then nothing an image needs"), false },
-        { "a page", bytes ("<html>not found</html>"), false },
+        { "GIF signature, then garbage", blockOf ("GIF89a and then nothing an image needs"), false },
+        { "a page", blockOf ("<html>not found</html>"), false },
         { "nothing", juce::MemoryBlock(), false },
     };
 

@@ -15,7 +15,7 @@
 namespace
 {
 /** At 1000 Hz and 60 bpm one beat is 1000 samples, so positions read directly in beats. */
-constexpr double rate = 1000.0;
+constexpr double songRate = 1000.0;
 constexpr size_t beat = 1000;
 
 struct Report
@@ -57,7 +57,7 @@ protected:
     {
         auto& file = files.emplace_back ("s" + std::to_string (files.size()) + ".wav");
         file.type = type;
-        file.sampleRate = rate;
+        file.sampleRate = songRate;
         file.tempo = 60.0;
         file.hasAnalytics = true;
         file.buffer.length = channels.front().size();
@@ -88,7 +88,7 @@ protected:
     Song& render (std::vector<ScoreEvent> events, double seconds = 10.0, size_t channels = 2, Package* withPackage = nullptr)
     {
         score.events = std::move (events);
-        song.init (channels, rate, withPackage != nullptr ? withPackage : &package);
+        song.init (channels, songRate, withPackage != nullptr ? withPackage : &package);
         song.make (withPackage != nullptr ? withPackage : &package, seconds, {}, &score, HistoryEvent::MoveSection, false);
         return song;
     }
@@ -222,7 +222,7 @@ TEST_F (RenderTest, TheTempoRatioResamplesTheSample)
         const auto peak = values[(playedLength - 1) * readStep];
         Song fresh (nullptr);
         score.events = { event (file, 0, 4.0) };
-        fresh.init (1, rate, &package);
+        fresh.init (1, songRate, &package);
         fresh.make (&package, 10.0, {}, &score, HistoryEvent::None, false);
 
         for (const size_t i : { size_t (0), size_t (10), playedLength - 1 })
@@ -305,7 +305,7 @@ TEST_F (RenderTest, BadLoopPointsEndTheRepetitionAndStayInsideTheSample)
         files.clear();
         Song fresh (nullptr);
         score.events = { event (loop (values, c.loopIn, c.loopOut), 0, 6.0) };
-        fresh.init (1, rate, &package);
+        fresh.init (1, songRate, &package);
         fresh.make (&package, 10.0, {}, &score, HistoryEvent::None, false);
 
         const size_t positions[] = { 0, 1999, 2000, 2500 };
@@ -325,7 +325,7 @@ TEST_F (RenderTest, SamplesAreDecodedFromTheFileAtFirstRenderAndRetriedWhenUnrea
     const auto wav = folder.getChildFile ("late.wav");
     auto& file = files.emplace_back ("late.wav");
     file.path = wav.getFullPathName().toStdString();
-    file.sampleRate = rate;
+    file.sampleRate = songRate;
     file.lengthInSamples = 99999; // recorded wrongly: the file decides
     file.hasAnalytics = true;
 
@@ -333,10 +333,10 @@ TEST_F (RenderTest, SamplesAreDecodedFromTheFileAtFirstRenderAndRetriedWhenUnrea
     EXPECT_FALSE (file.isDecoded);
     EXPECT_EQ (at (beat + 10), 0.0f);
 
-    ASSERT_TRUE (writeWav (wav, { dc (0.5f, 500) }, rate));
+    ASSERT_TRUE (writeWav (wav, { dc (0.5f, 500) }, songRate));
     Song again (nullptr);
     score.events = { event (file, 1, 2.0) };
-    again.init (2, rate, &package);
+    again.init (2, songRate, &package);
     again.make (&package, 10.0, {}, &score, HistoryEvent::None, false);
 
     EXPECT_TRUE (file.isDecoded);
@@ -395,7 +395,7 @@ TEST_F (RenderTest, AnEventFarLongerThanTheSongAllocatesNoMoreThanTheSong)
     auto& file = loop (dc (1.0f, beat), 0.0, 1.0);
     const auto bars = ScoreTime (1000, 0);
     score.events = { { ScoreTime (0, 1), bars, &file, bars, 0.0f } };
-    song.init (1, rate, &package);
+    song.init (1, songRate, &package);
 
     const AllocationCounter counter;
     song.make (&package, 10.0, {}, &score, HistoryEvent::None, false);

@@ -22,13 +22,6 @@ juce::String repeated (const juce::String& piece, int times)
     return juce::String::repeatedString (piece, times);
 }
 
-std::optional<juce::String> contentOf (const juce::File& file)
-{
-    if (! file.existsAsFile())
-        return std::nullopt;
-    return file.loadFileAsString();
-}
-
 struct OpeningCase
 {
     const char* name;

@@ -106,11 +106,6 @@ struct LoginWorld
     UserData userData;
 };
 
-std::optional<juce::String> contentOf (const juce::File& file)
-{
-    return file.existsAsFile() ? std::optional<juce::String> (file.loadFileAsString()) : std::nullopt;
-}
-
 } // namespace
 
 TEST (LoginServer, anAcceptedLoginRemembersPostsOpensTheLogAndFetchesTheProfile)

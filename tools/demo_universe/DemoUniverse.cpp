@@ -15,7 +15,7 @@
 
 namespace
 {
-constexpr double sampleRate = 44100.0;
+constexpr double demoSampleRate = 44100.0;
 constexpr int firstPackageId = 101;
 constexpr int fxPackId = 900;
 constexpr int tempos[] = { 120, 96, 128, 110, 100 };
@@ -65,7 +65,7 @@ struct Timing
 {
     int tempo;
 
-    double framesPerBeat() const { return 60.0 / tempo * sampleRate; }
+    double framesPerBeat() const { return 60.0 / tempo * demoSampleRate; }
     size_t frames (double beats) const { return static_cast<size_t> (std::lround (beats * framesPerBeat())); }
 
     std::vector<size_t> transients (int beats, int everyBeats) const
@@ -94,13 +94,13 @@ std::string joined (const std::vector<size_t>& values)
 nlohmann::json mfccCurveOf (const juce::AudioBuffer<float>& audio)
 {
     auto curve = nlohmann::json::array();
-    const auto frameLength = static_cast<int> (sampleRate / 2);
+    const auto frameLength = static_cast<int> (demoSampleRate / 2);
 
     for (int start = 0; start < audio.getNumSamples(); start += frameLength)
     {
         const auto length = std::min (frameLength, audio.getNumSamples() - start);
         const auto energy = 10.0 * std::log10 (1.0e-10 + audio.getRMSLevel (0, start, length));
-        auto frame = nlohmann::json::array ({ start / sampleRate });
+        auto frame = nlohmann::json::array ({ start / demoSampleRate });
 
         for (int k = 1; k <= 13; ++k)
             frame.push_back (energy * std::cos (0.7 * k) / k);
@@ -115,11 +115,11 @@ nlohmann::json analyticsOf (const DemoSound& sound, const juce::AudioBuffer<floa
 {
     auto onsets = nlohmann::json::array();
     for (const auto frame : sound.transients)
-        onsets.push_back (static_cast<double> (frame) / sampleRate);
+        onsets.push_back (static_cast<double> (frame) / demoSampleRate);
 
     auto pitch = nlohmann::json::array();
     if (const auto fundamental = sound.getFundamental(); fundamental > 0.0)
-        pitch = { { 0.0, fundamental }, { audio.getNumSamples() / sampleRate / 2.0, fundamental } };
+        pitch = { { 0.0, fundamental }, { audio.getNumSamples() / demoSampleRate / 2.0, fundamental } };
 
     return { { "lufs", loudness.lufs },
              { "rms_db", loudness.rmsDb },
@@ -134,7 +134,7 @@ nlohmann::json analyticsOf (const DemoSound& sound, const juce::AudioBuffer<floa
 // grid the files hold, so what is measured here is what a reader decodes.
 void levelAndQuantise (juce::AudioBuffer<float>& audio, double targetLufs)
 {
-    const auto before = LoudnessMeasurement::measure (audio, sampleRate);
+    const auto before = LoudnessMeasurement::measure (audio, demoSampleRate);
     auto gain = std::pow (10.0, (targetLufs - before.lufs) / 20.0);
     gain = std::min (gain, peakCeiling / std::pow (10.0, before.peakDb / 20.0));
 
@@ -167,7 +167,7 @@ void writeAudio (const juce::File& file, const juce::AudioBuffer<float>& audio)
 
     auto stream = openForWriting (file);
     std::unique_ptr<juce::AudioFormatWriter> writer (
-        format->createWriterFor (stream.get(), sampleRate, static_cast<unsigned int> (audio.getNumChannels()), 16, {}, 0));
+        format->createWriterFor (stream.get(), demoSampleRate, static_cast<unsigned int> (audio.getNumChannels()), 16, {}, 0));
     if (writer == nullptr)
         throw std::runtime_error ("cannot encode " + file.getFullPathName().toStdString());
 
@@ -249,7 +249,7 @@ public:
             throw std::runtime_error ("cannot make " + assets.getFullPathName().toStdString());
 
         nlohmann::json catalogue { { "packages", nlohmann::json::array() }, { "samples", nlohmann::json::array() } };
-        addSound ("logo.wav", { DemoSound::Kind::SonicLogo, 2, static_cast<int> (2.0 * sampleRate), sampleRate, { 0 }, 0, nextSeed() }, -14.0);
+        addSound ("logo.wav", { DemoSound::Kind::SonicLogo, 2, static_cast<int> (2.0 * demoSampleRate), demoSampleRate, { 0 }, 0, nextSeed() }, -14.0);
 
         for (int index = 0; index < options.packageCount; ++index)
             addPackage (index, catalogue);
@@ -293,7 +293,7 @@ private:
     {
         auto audio = job.sound.render();
         levelAndQuantise (audio, job.targetLufs);
-        const auto loudness = LoudnessMeasurement::measure (audio, sampleRate);
+        const auto loudness = LoudnessMeasurement::measure (audio, demoSampleRate);
         const auto file = assets.getChildFile (job.relativePath);
         const auto analytics = file.withFileExtension ("json");
 
@@ -335,7 +335,7 @@ private:
     nlohmann::json writeSample (int packageId, const std::string& name, DemoSound sound, double targetLufs)
     {
         sound.seed = nextSeed();
-        sound.sampleRate = sampleRate;
+        sound.sampleRate = demoSampleRate;
         addSound (juce::String (packageId) + "/" + name, sound, targetLufs, sampleRecordCount++);
 
         return { { "name", name },
@@ -429,8 +429,8 @@ private:
             catalogue["samples"].push_back (eventRecord (id, timing, role));
 
         const auto folder = juce::String (id) + "/";
-        const auto previewLength = static_cast<int> (8.0 * sampleRate);
-        addSound (folder + "preview.wav", { DemoSound::Kind::Preview, 2, previewLength, sampleRate, timing.transients (16, 4), index, nextSeed() }, -16.0);
+        const auto previewLength = static_cast<int> (8.0 * demoSampleRate);
+        addSound (folder + "preview.wav", { DemoSound::Kind::Preview, 2, previewLength, demoSampleRate, timing.transients (16, 4), index, nextSeed() }, -16.0);
         coverPackageIds.push_back (id);
 
         catalogue["packages"].push_back ({ { "name", "Demo Universe " + std::to_string (index + 1) },
@@ -453,8 +453,8 @@ private:
     {
         const Timing timing { tempos[0] };
         const auto folder = "FX_" + juce::String (fxPackId) + "/";
-        addSound (folder + "fx_riser.wav", { DemoSound::Kind::Riser, 2, static_cast<int> (timing.frames (4)), sampleRate, {}, 3, nextSeed() }, -17.0);
-        addSound (folder + "fx_crash.wav", { DemoSound::Kind::Crash, 2, static_cast<int> (timing.frames (4)), sampleRate, { 0 }, 4, nextSeed() }, -15.0);
+        addSound (folder + "fx_riser.wav", { DemoSound::Kind::Riser, 2, static_cast<int> (timing.frames (4)), demoSampleRate, {}, 3, nextSeed() }, -17.0);
+        addSound (folder + "fx_crash.wav", { DemoSound::Kind::Crash, 2, static_cast<int> (timing.frames (4)), demoSampleRate, { 0 }, 4, nextSeed() }, -15.0);
 
         return nlohmann::json::array ({ { { "name", "fx_riser.wav" }, { "id", fxPackId * 1000 + 1 }, { "fxPack", fxPackId }, { "gain", 0 }, { "subType", "riser" }, { "riserPoint", "0.2" } },
                  { { "name", "fx_crash.wav" }, { "id", fxPackId * 1000 + 2 }, { "fxPack", fxPackId }, { "gain", -2 }, { "subType", "crash" }, { "riserPoint", "" } } });
