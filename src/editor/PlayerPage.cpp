@@ -242,7 +242,10 @@ void PlayerPage::loadVideo (bool projectRestored, bool recordHistory)
 void PlayerPage::videoLoaded (const juce::URL& url, bool projectRestored, bool recordHistory)
 {
     decodeSourceAudio (url);
-    videoPlayer->transport->timelineSlider->resetMarkers();
+
+    // The load began by building the blocks, and every change of the sections since rebuilt them.
+    if (auto& slider = *videoPlayer->transport->timelineSlider; !slider.showsProjectSections())
+        slider.resetMarkers();
 
     // A new video gets new music; a restored project replays the events it stored.
     if (!projectRestored)

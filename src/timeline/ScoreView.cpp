@@ -10,6 +10,30 @@ std::optional<float> startOf (const SectionView* view)
 {
     return view != nullptr ? std::optional<float> (view->startRatio) : std::nullopt;
 }
+
+/**
+    Takes the strip out of view while it lives. A block added, moved or removed on screen asks
+    the display whether the window is minimised (a round trip each) and repaints on its own; out
+    of view it does neither, and the strip repaints once when it shows again.
+*/
+class StripOutOfView
+{
+public:
+    explicit StripOutOfView (juce::Component& stripToHide)
+        : strip (stripToHide), wasVisible (strip.isVisible())
+    {
+        strip.setVisible (false);
+    }
+
+    ~StripOutOfView() { strip.setVisible (wasVisible); }
+
+    StripOutOfView (const StripOutOfView&) = delete;
+    StripOutOfView& operator= (const StripOutOfView&) = delete;
+
+private:
+    juce::Component& strip;
+    const bool wasVisible;
+};
 } // namespace
 
 ScoreView::ScoreView (ScoreViewDelegate* viewDelegate, ProjectDataController* controller)
@@ -22,7 +46,7 @@ ScoreView::ScoreView (ScoreViewDelegate* viewDelegate, ProjectDataController* co
 
 ScoreView::~ScoreView()
 {
-    sectionViewManager.clear();
+    removeSectionViews();
     sampleWaveform.reset();
 }
 
@@ -58,18 +82,40 @@ void ScoreView::resizeParts()
 void ScoreView::placeSections()
 {
     const auto grid = getGrid();
-
-    for (auto& view : sectionViewManager.views)
     {
-        addAndMakeVisible (*view);
-        view->startRatio = (float) grid.ratioOf (view->settings->timeMarker.scoreTime);
+        const StripOutOfView outOfView (*this);
+
+        for (auto& view : sectionViewManager.views)
+        {
+            addAndMakeVisible (*view);
+            view->startRatio = (float) grid.ratioOf (view->settings->timeMarker.scoreTime);
+        }
+
+        resized();
     }
 
     // In front of the blocks it is drawn over them; it lets the mouse through to them.
     if (sampleWaveform->hasSamples())
         sampleWaveform->toFront (true);
+}
 
-    resized();
+void ScoreView::removeSectionViews()
+{
+    const StripOutOfView outOfView (*this);
+    auto& views = sectionViewManager.views;
+
+    // The blocks lie at the end of the children, so a search from there finds each at once.
+    for (; !views.empty(); views.pop_back())
+    {
+        for (auto i = getNumChildComponents(); --i >= 0;)
+        {
+            if (getChildComponent (i) == views.back().get())
+            {
+                removeChildComponent (i);
+                break;
+            }
+        }
+    }
 }
 
 //==============================================================================

@@ -37,8 +37,11 @@ public:
     void resizeParts();
 
     /** Makes every block a visible child at its section's start for tempo and videoDuration,
-        puts the composed music's waveform in front once it holds samples, and lays them out. */
+        lays them out and puts the composed music's waveform in front once it holds samples. */
     void placeSections();
+
+    /** Takes every block off the strip, then destroys it, last first. */
+    void removeSectionViews();
 
     //==============================================================================
     void wantsToEraseSection (SectionView* view, bool ask) override;

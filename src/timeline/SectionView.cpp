@@ -12,7 +12,9 @@ SectionView::SectionView (SectionViewDelegate* viewDelegate, size_t sectionIndex
     , eraseButton (std::make_unique<EraseSectionButton> (sectionSettings))
     , startHandle (std::make_unique<SectionHandle> (SectionHandle::Side::start, sectionSettings))
     , endHandle (std::make_unique<SectionHandle> (SectionHandle::Side::end, sectionSettings))
-    , nameLabel (std::make_unique<juce::Label> (juce::String(), juce::String()))
+    // Born with its text: a label told a new text posts a message, which a strip of many
+    // blocks would queue by the thousand.
+    , nameLabel (std::make_unique<juce::Label> (juce::String(), SectionStyle::nameOf (sectionSettings->timeMarker.type)))
     , brandMelodyMark (std::make_unique<juce::ImageComponent> (juce::String()))
     , index (sectionIndex)
 {

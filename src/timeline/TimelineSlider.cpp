@@ -4,6 +4,7 @@
 #include "timeline/TimelineMath.h"
 #include "ui/ColorProperties.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -218,14 +219,9 @@ void TimelineSlider::placeThumb()
 
 void TimelineSlider::resetMarkers()
 {
+    scoreView->removeSectionViews();
+
     auto& views = scoreView->sectionViewManager.views;
-
-    while (!views.empty())
-    {
-        scoreView->removeChildComponent (views.back().get());
-        views.pop_back();
-    }
-
     const auto& sections = projectDataController->projectData.sections;
     const auto count = sections.list.size();
 
@@ -233,6 +229,15 @@ void TimelineSlider::resetMarkers()
         views.push_back (std::make_unique<SectionView> (scoreView.get(), i, sections.get (i)));
 
     scoreView->resized();
+}
+
+bool TimelineSlider::showsProjectSections() const
+{
+    const auto& views = scoreView->sectionViewManager.views;
+    const auto& sections = projectDataController->projectData.sections.list;
+
+    return std::equal (views.begin(), views.end(), sections.begin(), sections.end(), [] (const auto& view, const auto& section)
+        { return view->settings == section.get(); });
 }
 
 //==============================================================================

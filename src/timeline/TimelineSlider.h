@@ -53,6 +53,9 @@ public:
         yet children of the strip and have no start: the video area's tempo update places them. */
     void resetMarkers();
 
+    /** True when the strip's blocks are those of the project's sections, one each, in order. */
+    bool showsProjectSections() const;
+
     /** Shows each volume button muted while its track's gain is at -60 dB or below. */
     void showTrackVolumes();
 
