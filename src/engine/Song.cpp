@@ -227,6 +227,7 @@ void Song::make (Package* packageToUse, double seconds, std::vector<TimeMarker> 
     if (score->events.empty() && package != nullptr && scoreController->hasUsableTempo())
     {
         score->parts.clear();
+        score->parts.reserve (markers.size());
 
         for (const auto& marker : markers)
             score->parts.emplace_back (marker);

@@ -12,7 +12,8 @@ int StdRandomSource::next31()
 
 uint32_t StdRandomSource::nextShuffleSeed()
 {
-    std::random_device device;
+    // Opening the device costs more than a shuffle; each thread keeps one and draws afresh.
+    thread_local std::random_device device;
     return device();
 }
 
