@@ -41,6 +41,7 @@ ScoreView::ScoreView (ScoreViewDelegate* viewDelegate, ProjectDataController* co
     , sampleWaveform (std::make_unique<SampleWaveform>())
     , projectDataController (controller)
 {
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
     addAndMakeVisible (*sampleWaveform);
 }
 
@@ -52,6 +53,11 @@ ScoreView::~ScoreView()
 
 void ScoreView::paint (juce::Graphics&)
 {
+}
+
+std::unique_ptr<juce::ComponentTraverser> ScoreView::createKeyboardFocusTraverser()
+{
+    return nullptr;
 }
 
 void ScoreView::resized()

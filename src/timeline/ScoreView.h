@@ -32,6 +32,10 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
+    /** None: nothing in the strip takes the keyboard focus (the keys belong to the page), so a
+        search for a focus target passes the strip by instead of visiting every block. */
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
+
     /** Lays every block out from its start: each reaches the next block's start, the last the
         strip's right edge. */
     void resizeParts();
