@@ -149,17 +149,22 @@ void SectionView::resized()
 {
     const auto width = getWidth();
     const auto height = getHeight();
+    const auto name = SectionStyle::nameOf (settings->timeMarker.type);
 
     brandMelodyMark->setVisible (settings->timeMarker.usesTheme);
+    nameLabel->setText (name, juce::dontSendNotification);
+
+    // A block without width (a section past the video's end, or one narrower than a pixel)
+    // shows none of its parts; they are laid out once it has one. A strip of many sections
+    // holds mostly such blocks.
+    if (width == 0)
+        return;
 
     nameLabel->setBounds (6, 6, width, 24);
     const auto font = DesignProperties::getFont (DesignProperties::FontType::Control);
 
     if (nameLabel->getFont() != font)
         nameLabel->setFont (font);
-
-    const auto name = SectionStyle::nameOf (settings->timeMarker.type);
-    nameLabel->setText (name, juce::dontSendNotification);
 
     const auto markX = (int) ((float) nameLabel->getX() + font.getStringWidthFloat (name) + 10.0f);
     brandMelodyMark->setBounds (markX, 9, 19, 19);

@@ -36,8 +36,9 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
 
-    /** Refreshes the name and the brand-melody mark from the section, then places the children;
-        the page calls it after changing the section's type or brand melody. */
+    /** Refreshes the name and the brand-melody mark from the section, then places the children
+        (once the block has a width); the page calls it after changing the section's type or
+        brand melody. */
     void resized() override;
 
     //==============================================================================
