@@ -659,6 +659,12 @@ void ScoreController::computeEvents()
 
     const auto songEnd = static_cast<double> (toBeatCount (std::round (lengthSeconds / (60.0 / bpm))));
     const auto& parts = score->parts;
+    size_t mostEvents = 0;
+
+    for (const auto& part : parts)
+        mostEvents += part.loopList.files.size() + part.eventList.files.size() + 1;
+
+    score->events.reserve (mostEvents);
     Placement placement (bpm, score->events);
 
     for (size_t i = 0; i < parts.size(); ++i)
