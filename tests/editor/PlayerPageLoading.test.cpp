@@ -4,6 +4,8 @@
 #include "PageTestSupport.h"
 #include "TestMedia.h"
 
+#include "project/ProjectFile.h"
+#include "project/UniqueIdCounter.h"
 #include "services/DeploymentSettings.h"
 #include "services/UserData.h"
 
@@ -244,6 +246,58 @@ TEST_F (PlayerPageLoadingTest, AnUnplayableRestoredVideoKeepsItsAddressAndIsRepo
         EXPECT_EQ (area().transport->videoDuration, 0.0);
         EXPECT_EQ (controller.history.size(), 1u);
     }
+}
+
+TEST_F (PlayerPageLoadingTest, AProjectOfManySectionsOpensAndUndoesWithoutAskingTheDisplayForEachOne)
+{
+    // A window on screen: a block placed or removed there could ask the display whether the
+    // window shows, a round trip each, which for a large project held the window for long.
+    page.addToDesktop (0);
+    page.setVisible (true);
+    GuiTestSupport::flushMessages();
+
+    constexpr size_t sectionCount = 2000;
+    ProjectFile::Contents contents;
+    auto& list = contents.projectData.sections.list;
+    list.clear();
+
+    for (size_t i = 0; i < sectionCount; ++i)
+    {
+        list.push_back (std::make_unique<SectionSettings>());
+        list.back()->timeMarker = { (Type) (i % 4), ScoreTime::fromWholeBeats ((int32_t) (2 * i)), i % 3 == 0, takeUniqueId(), {} };
+    }
+
+    contents.projectData.videoUrl = juce::URL (TestMedia::blankVideo (10.0, true));
+    contents.projectData.packageId = package.id;
+
+    const auto beforeOpen = GuiTestSupport::displayRequestCount();
+    controller.adoptProject (std::move (contents));
+    page.loadVideo (true, true);
+    ASSERT_TRUE (GuiTestSupport::runUntil ([this]
+        { return controller.history.size() == 1; }));
+    const auto openRequests = GuiTestSupport::displayRequestCount() - beforeOpen;
+
+    const auto& views = timeline().scoreView->sectionViewManager.views;
+    ASSERT_EQ (views.size(), sectionCount);
+    EXPECT_TRUE (timeline().showsProjectSections());
+    EXPECT_EQ (song().scoreController->score->parts.size(), sectionCount) << "every section is composed";
+
+    page.onUseTheme (true, sections().list[1].get());
+    ASSERT_EQ (controller.history.size(), 2u);
+
+    // The undo replaces the document: new blocks for its sections, and the music built anew.
+    const auto* music = song().scoreController.get();
+    const auto beforeUndo = GuiTestSupport::displayRequestCount();
+    controller.undo();
+    page.loadVideo (true, false);
+    ASSERT_TRUE (GuiTestSupport::runUntil ([this, music]
+        { return song().scoreController.get() != music; }));
+    const auto undoRequests = GuiTestSupport::displayRequestCount() - beforeUndo;
+
+    EXPECT_TRUE (timeline().showsProjectSections());
+    EXPECT_FALSE (sections().list[1]->timeMarker.usesTheme);
+    EXPECT_LT (openRequests, sectionCount / 10);
+    EXPECT_LT (undoRequests, sectionCount / 10);
 }
 
 TEST (VideoLoadFailureMessage, onlyAMissingCodecGetsTheAddressWhereCodecsAre)

@@ -219,6 +219,10 @@ private:
     void* display = nullptr;
 };
 
+/** How many requests the framework has sent to the X display so far: the difference over some
+    work tells how much of it went to the display (a round trip each for some). */
+unsigned long displayRequestCount();
+
 /** Base of suites that open windows, menus or take the keyboard focus (gui label, X display). */
 class DesktopTest : public ::testing::Test
 {

@@ -1,5 +1,8 @@
 // Kept apart from GuiTestSupport.h: the X11 headers define macros that clash with the framework's names.
 
+// The framework's own connection to the display counts its requests.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+
 #include "GuiTestSupport.h"
 
 #include <X11/Xlib.h>
@@ -26,6 +29,17 @@ VirtualDesktop::VirtualDesktop()
 
     XSync (connection, False);
     display = connection;
+}
+
+unsigned long displayRequestCount()
+{
+    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+
+    if (display == nullptr)
+        return 0;
+
+    const juce::XWindowSystemUtilities::ScopedXLock lock;
+    return XNextRequest (display);
 }
 
 VirtualDesktop::~VirtualDesktop()
