@@ -37,6 +37,9 @@ struct OpenProject
 }
 } // namespace
 
+// libFuzzer calls this entry point by name; it ships no header that declares it.
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
+
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     static OpenProject open;

@@ -5,8 +5,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
-bash scripts/build.sh
-bash scripts/fuzz.sh                   # a short fixed-time fuzz run of the file readers
+
+# Both builds print no warning, so one that appears fails the run instead of scrolling past.
+# A fresh clone compiles every file, and ccache replays the warnings of the objects it serves.
+build_output=$(mktemp)
+trap 'rm -f "$build_output"' EXIT
+bash scripts/build.sh 2>&1 | tee "$build_output"
+bash scripts/fuzz.sh 2>&1 | tee -a "$build_output"    # a short fixed-time fuzz run of the file readers
+if grep -q "warning:" "$build_output"; then
+    echo "The build printed warnings:"
+    grep "warning:" "$build_output"
+    exit 1
+fi
 build_dir=${MELODRIFT_BUILD_DIR:-build}
 
 # Interface tests need a display; every run gets a private virtual one.

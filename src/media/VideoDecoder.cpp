@@ -124,14 +124,14 @@ void VideoDecoder::setBoxSize (int width, int height)
 //==============================================================================
 std::optional<VideoFrame> VideoDecoder::seek (double seconds)
 {
-    const auto streamStart = stream->start_time != AV_NOPTS_VALUE ? stream->start_time * av_q2d (stream->time_base) : 0.0;
+    const auto streamStart = stream->start_time != AV_NOPTS_VALUE ? static_cast<double> (stream->start_time) * av_q2d (stream->time_base) : 0.0;
 
     // The index is searched by decoding time, so a keyframe found may still show after the
     // time asked for (B-frames): then start from further back.
     for (double backoff = 0.0;; backoff = backoff == 0.0 ? 1.0 : backoff * 2.0)
     {
         const auto target = seconds - backoff;
-        const auto timestamp = av_rescale_q (std::llround (target * AV_TIME_BASE), AV_TIME_BASE_Q, stream->time_base);
+        const auto timestamp = av_rescale_q (std::llround (target * AV_TIME_BASE), av_get_time_base_q(), stream->time_base);
         av_seek_frame (input.get(), stream->index, timestamp, AVSEEK_FLAG_BACKWARD);
         avcodec_flush_buffers (decoder.get());
         skipBefore = -1.0e300;

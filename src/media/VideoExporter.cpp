@@ -425,7 +425,7 @@ private:
         held.pos = -1;
 
         if (held.dts != AV_NOPTS_VALUE)
-            videoSeconds = std::max (videoSeconds, held.dts * av_q2d (outVideo->time_base));
+            videoSeconds = std::max (videoSeconds, static_cast<double> (held.dts) * av_q2d (outVideo->time_base));
         reportProgress();
 
         const auto written = av_interleaved_write_frame (output.get(), &held);
@@ -445,7 +445,7 @@ private:
 
         auto& encoded = *item.packet;
         if (encoded.pts != AV_NOPTS_VALUE)
-            audioSeconds = std::max (audioSeconds, (encoded.pts + encoded.duration) * av_q2d (audioTimeBase));
+            audioSeconds = std::max (audioSeconds, static_cast<double> (encoded.pts + encoded.duration) * av_q2d (audioTimeBase));
 
         av_packet_rescale_ts (&encoded, audioTimeBase, outAudio->time_base);
         encoded.stream_index = outAudio->index;

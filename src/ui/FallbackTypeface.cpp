@@ -19,18 +19,18 @@ int glyphNumber (int source, juce::juce_wchar character)
 
 juce::Typeface::Ptr FallbackTypeface::create (const void* data, size_t size)
 {
-    auto own = juce::Typeface::createSystemTypefaceFor (data, size);
+    auto typeface = juce::Typeface::createSystemTypefaceFor (data, size);
     auto face = FontFace::open (data, size);
 
     if (face == nullptr)
-        return own;
+        return typeface;
 
-    return new FallbackTypeface (std::move (own), std::move (face));
+    return new FallbackTypeface (std::move (typeface), std::move (face));
 }
 
-FallbackTypeface::FallbackTypeface (juce::Typeface::Ptr own, std::unique_ptr<FontFace> face)
-    : juce::Typeface (own->getName(), own->getStyle())
-    , ownTypeface (std::move (own))
+FallbackTypeface::FallbackTypeface (juce::Typeface::Ptr typeface, std::unique_ptr<FontFace> face)
+    : juce::Typeface (typeface->getName(), typeface->getStyle())
+    , ownTypeface (std::move (typeface))
     , ownFace (std::move (face))
     , emSize (ownFace->getEmPerHeight())
     , basicPlaneSources (basicPlaneSize, unknown)

@@ -36,7 +36,7 @@ public:
     bool isHinted() const override;
 
 private:
-    FallbackTypeface (juce::Typeface::Ptr own, std::unique_ptr<FontFace> ownFace);
+    FallbackTypeface (juce::Typeface::Ptr typeface, std::unique_ptr<FontFace> face);
 
     /** Where a character's glyph comes from: its own font, one of GlyphCoverage's faces
         (fallbackBase + face) or nowhere.

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -86,8 +87,11 @@ protected:
 
     static std::vector<float> channelOf (const juce::AudioBuffer<float>& buffer, int channel, int start, int length)
     {
-        const auto* data = buffer.getReadPointer (channel, start);
-        return { data, data + length };
+        // Copied into a sized vector: built from a pointer range, GCC 12 wrongly warns that the
+        // vector frees a pointer that is not its own (-Wfree-nonheap-object).
+        std::vector<float> samples (static_cast<size_t> (length));
+        std::copy_n (buffer.getReadPointer (channel, start), length, samples.begin());
+        return samples;
     }
 
     TemporaryFolder folder;

@@ -383,7 +383,7 @@ TEST_F (ProjectSessionTest, OpeningAProjectMakesItCurrentWithItsSnapshotsPackage
 TEST_F (ProjectSessionTest, AFileThatIsNoProjectChangesNothingAndIsReportedUnlessItIsNoJsonAtAll)
 {
     const auto valid = projectText (juce::URL (video).toString (false));
-    const auto edited = [&valid] (const std::function<void (json&)>& edit)
+    const auto editedText = [&valid] (const std::function<void (json&)>& edit)
     {
         auto document = json::parse (valid);
         edit (document);
@@ -427,19 +427,19 @@ TEST_F (ProjectSessionTest, AFileThatIsNoProjectChangesNothingAndIsReportedUnles
         { "not JSON", withText ("Melodrift"), false },
         { "truncated", withText (valid.substr (0, valid.size() / 2)), false },
         { "a list", withText ("[]"), true },
-        { "a video address that is a number", withText (edited ([] (json& d)
+        { "a video address that is a number", withText (editedText ([] (json& d)
                                                   { d["videoUrl"] = 3; })),
             true },
-        { "snapshots that are an object", withText (edited ([] (json& d)
+        { "snapshots that are an object", withText (editedText ([] (json& d)
                                               { d["snapshots"] = json::object(); })),
             true },
-        { "a snapshot without its time", withText (edited ([] (json& d)
+        { "a snapshot without its time", withText (editedText ([] (json& d)
                                              { d["snapshots"][0].erase ("timestamp"); })),
             true },
-        { "a snapshot colour that is a number", withText (edited ([] (json& d)
+        { "a snapshot colour that is a number", withText (editedText ([] (json& d)
                                                     { d["snapshots"][0]["color"] = 5; })),
             true },
-        { "sections that are a string", withText (edited ([] (json& d)
+        { "sections that are a string", withText (editedText ([] (json& d)
                                             { d["sections"] = "none"; })),
             true },
         { "nested too deeply", withText (std::string (100, '[') + std::string (100, ']')), true },

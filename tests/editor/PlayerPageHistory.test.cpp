@@ -309,14 +309,14 @@ TEST_F (PlayerPageRestoreTest, AfterARestoreWhoseVideoIsGoneTheBlocksShowHoverOp
 
     // Hovering shows the block's handles and paints it.
     MouseDriver mouse (page);
-    auto& second = *views[1];
-    const auto middle = second.getLocalBounds().getCentre();
-    mouse.moveTo (second, middle);
-    EXPECT_TRUE (second.eraseButton->isVisible());
+    auto& secondBlock = *views[1];
+    const auto middle = secondBlock.getLocalBounds().getCentre();
+    mouse.moveTo (secondBlock, middle);
+    EXPECT_TRUE (secondBlock.eraseButton->isVisible());
     GuiTestSupport::snapshot (page, "PlayerPage restored without its video");
 
     // A click opens the card of the block's section.
-    mouse.click (second, middle);
+    mouse.click (secondBlock, middle);
     flushMessages();
     auto* card = page.callOutBox != nullptr ? findChild<SectionSettingsPopUp> (*page.callOutBox) : nullptr;
     ASSERT_NE (card, nullptr);
