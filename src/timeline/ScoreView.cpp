@@ -47,6 +47,8 @@ ScoreView::ScoreView (ScoreViewDelegate* viewDelegate, ProjectDataController* co
 
 ScoreView::~ScoreView()
 {
+    // Out of view for good, the blocks go without a display query or a repaint each.
+    setVisible (false);
     removeSectionViews();
     sampleWaveform.reset();
 }

@@ -5,6 +5,8 @@
 #include "EditorTestSupport.h"
 
 #include <cmath>
+#include <functional>
+#include <memory>
 
 using namespace EditorTestSupport;
 
@@ -150,6 +152,41 @@ TEST_F (TimelineSliderTest, ResetMarkersBuildsOneBlockPerSectionForTheVideoAreaT
     slider.resetMarkers();
     EXPECT_TRUE (views.empty());
     EXPECT_EQ (slider.scoreView->getNumChildComponents(), 1) << "only the music's waveform is left";
+}
+
+TEST_F (TimelineSliderTest, AStripOfThousandsOfBlocksOnScreenIsBuiltReplacedAndDestroyedWithoutAskingTheDisplayForEach)
+{
+    std::vector<Section> sections;
+    for (int i = 0; i < 2000; ++i)
+        sections.push_back ({ (Type) (i % 4), ScoreTime::fromWholeBeats (2 * i) });
+
+    Project large{ sections, 120.0, 10.0 };
+    auto timeline = std::make_unique<TimelineSlider> (&recorder, &large.controller);
+    timeline->setSize (1222, 200);
+    timeline->addToDesktop (0);
+    timeline->setVisible (true);
+    GuiTestSupport::flushMessages();
+
+    const auto requestsOf = [] (const std::function<void()>& work)
+    {
+        const auto before = GuiTestSupport::displayRequestCount();
+        work();
+        return GuiTestSupport::displayRequestCount() - before;
+    };
+
+    EXPECT_LT (requestsOf ([&]
+                   { placeSections (*timeline, 120.0, 10.0); }),
+        100u)
+        << "built";
+    EXPECT_LT (requestsOf ([&]
+                   { placeSections (*timeline, 120.0, 10.0); }),
+        100u)
+        << "replaced";
+    EXPECT_EQ (timeline->scoreView->sectionViewManager.views.size(), sections.size());
+    EXPECT_LT (requestsOf ([&]
+                   { timeline.reset(); }),
+        100u)
+        << "destroyed";
 }
 
 TEST_F (TimelineSliderTest, StripReportsArePassedUp)
