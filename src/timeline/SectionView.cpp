@@ -147,18 +147,33 @@ void SectionView::paint (juce::Graphics& g)
 
 void SectionView::resized()
 {
+    brandMelodyMark->setVisible (settings->timeMarker.usesTheme);
+    nameLabel->setText (SectionStyle::nameOf (settings->timeMarker.type), juce::dontSendNotification);
+    partsPending = true;
+    layOutPartsWhenShown();
+}
+
+void SectionView::moved()
+{
+    layOutPartsWhenShown();
+}
+
+void SectionView::layOutPartsWhenShown()
+{
+    // A block without width or beyond its strip's edges (past the video's end) shows nothing:
+    // its parts wait until it shows, and it is nothing to present to assistive technology. The
+    // strip of a large project holds mostly such blocks.
+    const auto* strip = getParentComponent();
+    const auto shown = !getLocalBounds().isEmpty() && (strip == nullptr || strip->getLocalBounds().intersects (getBounds()));
+    setAccessible (shown);
+
+    if (!shown || !partsPending)
+        return;
+
+    partsPending = false;
     const auto width = getWidth();
     const auto height = getHeight();
-    const auto name = SectionStyle::nameOf (settings->timeMarker.type);
-
-    brandMelodyMark->setVisible (settings->timeMarker.usesTheme);
-    nameLabel->setText (name, juce::dontSendNotification);
-
-    // A block without width (a section past the video's end, or one narrower than a pixel)
-    // shows none of its parts; they are laid out once it has one. A strip of many sections
-    // holds mostly such blocks.
-    if (width == 0)
-        return;
+    const auto name = nameLabel->getText();
 
     nameLabel->setBounds (6, 6, width, 24);
     const auto font = DesignProperties::getFont (DesignProperties::FontType::Control);

@@ -37,9 +37,12 @@ public:
     void paint (juce::Graphics&) override;
 
     /** Refreshes the name and the brand-melody mark from the section, then places the children
-        (once the block has a width); the page calls it after changing the section's type or
-        brand melody. */
+        (once the block shows on its strip); the page calls it after changing the section's type
+        or brand melody. */
     void resized() override;
+
+    /** Places the children of a block that comes to show on its strip. */
+    void moved() override;
 
     //==============================================================================
     SectionViewDelegate* delegate;
@@ -70,8 +73,12 @@ public:
     { return juce::Time::currentTimeMillis(); };
 
 private:
+    void layOutPartsWhenShown();
     bool isInHandleZone (int x) const;
     float fractionOfStrip (int stripX) const;
+
+    /** A layout is due that the block left for later while it did not show. */
+    bool partsPending = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SectionView)
 };

@@ -162,6 +162,24 @@ TEST_F (SectionViewTest, TheEraseButtonAsksToEraseItsSection)
     EXPECT_FALSE (views[1]->eraseButton->getWantsKeyboardFocus()) << "the page keeps its keys";
 }
 
+TEST_F (SectionViewTest, ABlockBeyondItsStripLaysItsPartsOutWhenItComesIntoView)
+{
+    // Past the video's end a block lies beyond the strip's right edge, and may come into view
+    // later at the same size, only moved.
+    auto& view = *views[1];
+    sections[1].timeMarker.type = ScorePartType::BuildUp;
+    view.setBounds (1200, 0, 150, 84);
+    view.resized();
+    EXPECT_EQ (view.nameLabel->getText(), "Build Up") << "the name follows the section at once";
+    EXPECT_FALSE (view.isAccessible()) << "nothing to present while it does not show";
+
+    view.setTopLeftPosition (300, 0);
+    EXPECT_TRUE (view.isAccessible());
+    EXPECT_EQ (view.nameLabel->getBounds(), juce::Rectangle<int> (6, 6, 150, 24));
+    EXPECT_EQ (view.eraseButton->getBounds(), juce::Rectangle<int> (120, 6, 24, 24));
+    EXPECT_EQ (view.endHandle->getBounds(), juce::Rectangle<int> (126, 0, 24, 84));
+}
+
 TEST_F (SectionViewTest, NameAndBrandMelodyMarkFollowTheSection)
 {
     auto& view = *views[1];
