@@ -101,14 +101,22 @@ void JUCEVideoPlayerApplication::systemRequestedQuit()
 {
     if (mainWindow == nullptr)
     {
-        quit();
+        quitNow();
         return;
     }
 
-    mainWindow->getMainComponent().willQuit ([] (bool mayQuit)
+    mainWindow->getMainComponent().willQuit ([this] (bool mayQuit)
         {
             if (mayQuit)
-                quit(); });
+                quitNow(); });
+}
+
+void JUCEVideoPlayerApplication::quitNow()
+{
+    // A launch taken before this has its project posted ahead of the quit; a later one waits
+    // until this instance has gone, and then runs.
+    singleInstance->stopTakingHandOffs();
+    quit();
 }
 
 void JUCEVideoPlayerApplication::openFile (juce::String commandLine, juce::File workingDirectory)
