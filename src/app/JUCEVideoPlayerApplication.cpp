@@ -69,6 +69,10 @@ void JUCEVideoPlayerApplication::initialise (const juce::String& commandLine)
         return;
     }
 
+    // The last of the teardown (the log, written as static objects go) ends before a later
+    // launch runs.
+    singleInstance->holdNameUntilProcessEnds();
+
     // What runs that were killed or crashed left in the temporary folder (a video's sound can
     // take gigabytes) goes before this run makes its own.
     PrivateTemporaryFolder::removeAbandoned();

@@ -64,8 +64,8 @@ private:
     void quitNow();
 
     /** Goes last, after the window and the server client have waited for their threads and
-        requests: a launch during that teardown waits, never runs beside it on the same data
-        folder. */
+        requests, and holds its name until the process ends: a launch during that teardown
+        waits, never runs beside it on the same data folder. */
     std::unique_ptr<SingleInstance> singleInstance;
     Server server;
     std::unique_ptr<MainWindow> mainWindow;

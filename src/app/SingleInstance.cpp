@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -142,6 +143,11 @@ SingleInstance::~SingleInstance()
         listener.join();
     }
 
+    // A name held until the process ends is freed by the system then; until that, a launch is
+    // refused the connection, finds the name taken, and tries again.
+    if (heldUntilExit && listeningSocket >= 0)
+        ::shutdown (std::exchange (listeningSocket, -1), SHUT_RDWR);
+
     for (const auto fd : { listeningSocket, wakePipe[0], wakePipe[1] })
         if (fd >= 0)
             ::close (fd);
@@ -184,6 +190,11 @@ void SingleInstance::stopTakingHandOffs()
 {
     const std::lock_guard<std::mutex> guard (handOffLock);
     takingHandOffs = false;
+}
+
+void SingleInstance::holdNameUntilProcessEnds()
+{
+    heldUntilExit = true;
 }
 
 std::optional<SingleInstance::Answer> SingleInstance::handOver (const HandOff& thisLaunch) const

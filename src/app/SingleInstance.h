@@ -19,8 +19,9 @@
     user are heard; what they send is bounded in size and time.
 
     Every launch heard is answered with one byte: taken, leaving or refused. An instance that has
-    begun to quit keeps the name until it is destroyed but takes no more launches: a launch
-    answered "leaving" tries again until the name is free and then runs as the first.
+    begun to quit keeps the name until it is destroyed (or its process ends) but takes no more
+    launches: a launch answered "leaving" tries again until the name is free and then runs as the
+    first.
 
     Thread: claim() on one thread, stopTakingHandOffs() on any; onHandOff runs on the listening
     thread, which the destructor stops and joins.
@@ -67,6 +68,13 @@ public:
     */
     void stopTakingHandOffs();
 
+    /**
+        Keeps the name once this is destroyed, until the process ends: what the process does
+        after (its last files written as its static objects go) is done before a later launch
+        runs.
+    */
+    void holdNameUntilProcessEnds();
+
     /** The name for this user and data folder. */
     static std::string nameFor (const juce::File& dataRoot);
 
@@ -99,6 +107,7 @@ private:
     /** Held while a launch is taken and while hand-overs are stopped, so the two never cross. */
     std::mutex handOffLock;
     bool takingHandOffs = true;
+    bool heldUntilExit = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SingleInstance)
 };

@@ -187,25 +187,37 @@ TEST (SingleInstance, ALaunchMeetingAQuittingInstanceWaitsUntilItHasGoneAndThenR
 
 TEST (SingleInstance, AQuittingInstanceStillThereWhenTheWaitEndsMakesTheLaunchGiveUp)
 {
-    // It stopped taking hand-overs, or its callback could no longer act on one, which stops it too.
-    for (const bool declines : { false, true })
+    // It stopped taking hand-overs; or its callback could no longer act on one, which stops it
+    // too; or it was destroyed with its name held until the process ends.
+    enum class Quitting
     {
-        SCOPED_TRACE (declines ? "declined" : "stopped");
+        stopped,
+        declined,
+        destroyed
+    };
+
+    for (const auto quitting : { Quitting::stopped, Quitting::declined, Quitting::destroyed })
+    {
+        SCOPED_TRACE ("case " + std::to_string ((int) quitting));
         std::atomic<int> offered{ 0 };
         const auto name = uniqueName();
-        SingleInstance first (name);
-        ASSERT_EQ (first.claim (firstLaunch, [&] (SingleInstance::HandOff)
-                       { ++offered; return !declines; }),
+        auto first = std::make_unique<SingleInstance> (name);
+        ASSERT_EQ (first->claim (firstLaunch, [&] (SingleInstance::HandOff)
+                       { ++offered; return quitting != Quitting::declined; }),
             Role::first);
+        first->holdNameUntilProcessEnds();
 
-        if (!declines)
-            first.stopTakingHandOffs();
+        if (quitting == Quitting::stopped)
+            first->stopTakingHandOffs();
+
+        if (quitting == Quitting::destroyed)
+            first.reset();
 
         const auto started = std::chrono::steady_clock::now();
         SingleInstance later (name);
         EXPECT_EQ (later.claim (lateLaunch, {}, 200ms), Role::gaveUp);
         EXPECT_GE (std::chrono::steady_clock::now() - started, 200ms);
-        EXPECT_EQ (offered, declines ? 1 : 0);
+        EXPECT_EQ (offered, quitting == Quitting::declined ? 1 : 0);
     }
 }
 
