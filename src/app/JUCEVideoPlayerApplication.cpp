@@ -7,7 +7,28 @@
 #include "services/DirManager.h"
 #include "services/SecretServiceCredentialStore.h"
 
+#include <cstdio>
 #include <limits>
+
+namespace
+{
+/** What a launch that neither runs nor was handed over says on its way out. */
+const char* failureOf (SingleInstance::Role role)
+{
+    switch (role)
+    {
+        case SingleInstance::Role::refused:
+            return "Melodrift is running but could not read this launch's command line.\n";
+        case SingleInstance::Role::gaveUp:
+            return "Melodrift is still running (quitting, or not answering) and did not take this launch: try again once it has closed.\n";
+        case SingleInstance::Role::first:
+        case SingleInstance::Role::handedOver:
+            break;
+    }
+
+    return nullptr;
+}
+} // namespace
 
 const juce::String JUCEVideoPlayerApplication::getApplicationName()
 {
@@ -29,17 +50,28 @@ void JUCEVideoPlayerApplication::initialise (const juce::String& commandLine)
     const SingleInstance::HandOff thisLaunch{ juce::File::getCurrentWorkingDirectory(), commandLine };
     singleInstance = std::make_unique<SingleInstance> (SingleInstance::nameFor (DirManager::getDefaultAppDataRoot()));
 
+    // A launch is taken only while its project can still be posted ahead of a quit.
     const auto role = singleInstance->claim (thisLaunch, [] (SingleInstance::HandOff launch)
-        { juce::MessageManager::callAsync ([launch]
+        { return juce::MessageManager::callAsync ([launch]
               {
                     if (auto* app = dynamic_cast<JUCEVideoPlayerApplication*> (getInstance()))
                         app->openFile (launch.commandLine, launch.workingDirectory); }); });
 
-    if (role == SingleInstance::Role::handedOver)
+    if (role != SingleInstance::Role::first)
     {
+        if (const auto* failure = failureOf (role))
+        {
+            std::fputs (failure, stderr);
+            setApplicationReturnValue (1);
+        }
+
         quit();
         return;
     }
+
+    // The last of the teardown (the log, written as static objects go) ends before a later
+    // launch runs.
+    singleInstance->holdNameUntilProcessEnds();
 
     // What runs that were killed or crashed left in the temporary folder (a video's sound can
     // take gigabytes) goes before this run makes its own.
@@ -52,6 +84,10 @@ void JUCEVideoPlayerApplication::initialise (const juce::String& commandLine)
 
 void JUCEVideoPlayerApplication::shutdown()
 {
+    // Whichever way the quit came, no launch is taken from here on.
+    if (singleInstance != nullptr)
+        singleInstance->stopTakingHandOffs();
+
     // The teardown may wait for a request to end; the window goes from the screen first, at
     // once, since the message loop that would pass a hiding on to the display has ended.
     if (mainWindow != nullptr)
@@ -69,14 +105,22 @@ void JUCEVideoPlayerApplication::systemRequestedQuit()
 {
     if (mainWindow == nullptr)
     {
-        quit();
+        quitNow();
         return;
     }
 
-    mainWindow->getMainComponent().willQuit ([] (bool mayQuit)
+    mainWindow->getMainComponent().willQuit ([this] (bool mayQuit)
         {
             if (mayQuit)
-                quit(); });
+                quitNow(); });
+}
+
+void JUCEVideoPlayerApplication::quitNow()
+{
+    // A launch taken before this has its project posted ahead of the quit; a later one waits
+    // until this instance has gone, and then runs.
+    singleInstance->stopTakingHandOffs();
+    quit();
 }
 
 void JUCEVideoPlayerApplication::openFile (juce::String commandLine, juce::File workingDirectory)

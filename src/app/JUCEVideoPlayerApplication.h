@@ -13,7 +13,9 @@ class MainComponent;
     The application object: names the program, keeps one instance per user and data folder,
     owns the one server client of the run, builds the main window (and with it every service and
     page) and hands a project named on the command line, or by a later launch, to the main
-    component. Every quit request goes through MainComponent::willQuit.
+    component. Every quit request goes through systemRequestedQuit, which asks
+    MainComponent::willQuit; a launch made once the quit is decided waits until this instance has
+    gone and then runs (see SingleInstance).
 
     The server client outlives the window: the main component and its pages point to it.
     Message thread only.
@@ -58,9 +60,12 @@ public:
     };
 
 private:
+    /** Quits without asking: later launches are no longer taken. */
+    void quitNow();
+
     /** Goes last, after the window and the server client have waited for their threads and
-        requests: a launch during that teardown is handed over, never run beside it on the same
-        data folder. */
+        requests, and holds its name until the process ends: a launch during that teardown
+        waits, never runs beside it on the same data folder. */
     std::unique_ptr<SingleInstance> singleInstance;
     Server server;
     std::unique_ptr<MainWindow> mainWindow;

@@ -222,10 +222,14 @@ void MainComponent::willQuit (std::function<void (bool)> callback)
 
 void MainComponent::quit()
 {
-    willQuit ([] (bool mayQuit)
-        {
-            if (mayQuit)
-                juce::JUCEApplicationBase::quit(); });
+    // The application's own quit path asks willQuit too, and stops taking later launches.
+    if (auto* application = juce::JUCEApplicationBase::getInstance())
+        application->systemRequestedQuit();
+    else
+        willQuit ([] (bool mayQuit)
+            {
+                if (mayQuit)
+                    juce::JUCEApplicationBase::quit(); });
 }
 
 //==============================================================================

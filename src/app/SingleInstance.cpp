@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,9 +13,10 @@
 
 namespace
 {
-constexpr int attempts = 20;
-constexpr int retryPauseMs = 10;
-constexpr int receiveTimeoutMs = 1000;
+constexpr int retryPauseMs = 20;
+constexpr auto receiveTime = std::chrono::milliseconds (1000);
+constexpr int sendTimeoutMs = 1000;
+constexpr int answerTimeoutMs = 3000;
 
 struct Address
 {
@@ -36,6 +38,12 @@ Address abstractAddress (const std::string& name)
 int newSocket()
 {
     return ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+}
+
+void setSocketTimeout (int connection, int option, int milliseconds)
+{
+    const timeval timeout{ milliseconds / 1000, (milliseconds % 1000) * 1000 };
+    ::setsockopt (connection, SOL_SOCKET, option, &timeout, sizeof (timeout));
 }
 
 /** The working folder, a zero byte, then the command line, in UTF-8. */
@@ -66,6 +74,53 @@ bool sendAll (int connection, const std::string& message)
     return true;
 }
 
+/** The message up to the sender's end of writing, within the size and time allowed. */
+std::optional<std::string> receiveMessage (int connection)
+{
+    const auto deadline = std::chrono::steady_clock::now() + receiveTime;
+    std::string message;
+    char buffer[4096];
+
+    for (;;)
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (deadline - std::chrono::steady_clock::now());
+        pollfd readable{ connection, POLLIN, 0 };
+        const auto ready = left.count() > 0 ? ::poll (&readable, 1, (int) left.count()) : 0;
+
+        if (ready < 0 && errno == EINTR)
+            continue;
+
+        const auto received = ready > 0 ? ::read (connection, buffer, sizeof (buffer)) : -1;
+
+        if (received == 0)
+            return message;
+
+        if (received < 0 || message.size() + (size_t) received > SingleInstance::maximumMessageBytes)
+            return std::nullopt;
+
+        message.append (buffer, (size_t) received);
+    }
+}
+
+/** The folder and command line of a launch; nothing for a message no launch would send. */
+std::optional<SingleInstance::HandOff> receiveLaunch (int connection)
+{
+    const auto message = receiveMessage (connection);
+    const auto separator = message.has_value() ? message->find ('\0') : std::string::npos;
+
+    if (separator == std::string::npos)
+        return std::nullopt;
+
+    const auto folder = juce::String::fromUTF8 (message->data(), (int) separator);
+    const auto commandLine = juce::String::fromUTF8 (message->data() + separator + 1, (int) (message->size() - separator - 1));
+
+    // Only an absolute folder can anchor a relative project path.
+    if (!juce::File::isAbsolutePath (folder))
+        return std::nullopt;
+
+    return SingleInstance::HandOff{ juce::File (folder), commandLine };
+}
+
 bool sentByThisUser (int connection)
 {
     ucred peer{};
@@ -88,6 +143,11 @@ SingleInstance::~SingleInstance()
         listener.join();
     }
 
+    // A name held until the process ends is freed by the system then; until that, a launch is
+    // refused the connection, finds the name taken, and tries again.
+    if (heldUntilExit && listeningSocket >= 0)
+        ::shutdown (std::exchange (listeningSocket, -1), SHUT_RDWR);
+
     for (const auto fd : { listeningSocket, wakePipe[0], wakePipe[1] })
         if (fd >= 0)
             ::close (fd);
@@ -99,39 +159,86 @@ std::string SingleInstance::nameFor (const juce::File& dataRoot)
     return "melodrift-" + std::to_string (::geteuid()) + "-" + folderHash.toStdString();
 }
 
-SingleInstance::Role SingleInstance::claim (const HandOff& thisLaunch, std::function<void (HandOff)> callback)
+SingleInstance::Role SingleInstance::claim (const HandOff& thisLaunch, std::function<bool (HandOff)> callback, std::chrono::milliseconds patience)
 {
     onHandOff = std::move (callback);
+    const auto giveUpAt = std::chrono::steady_clock::now() + patience;
 
     // Two launches at once: the one that binds first listens, the other finds it on a later turn.
-    for (int attempt = 0; attempt < attempts; ++attempt)
+    // A quitting instance holds the name until it has gone.
+    for (;;)
     {
-        if (handOver (thisLaunch))
+        const auto answer = handOver (thisLaunch);
+
+        if (answer == Answer::taken)
             return Role::handedOver;
 
-        if (listen())
+        if (answer == Answer::refused)
+            return Role::refused;
+
+        if (listen() || errno != EADDRINUSE)
             return Role::first;
 
-        if (errno != EADDRINUSE)
-            return Role::first;
+        if (std::chrono::steady_clock::now() >= giveUpAt)
+            return Role::gaveUp;
 
         juce::Thread::sleep (retryPauseMs);
     }
-
-    return Role::first;
 }
 
-bool SingleInstance::handOver (const HandOff& thisLaunch) const
+void SingleInstance::stopTakingHandOffs()
+{
+    const std::lock_guard<std::mutex> guard (handOffLock);
+    takingHandOffs = false;
+}
+
+void SingleInstance::holdNameUntilProcessEnds()
+{
+    heldUntilExit = true;
+}
+
+std::optional<SingleInstance::Answer> SingleInstance::handOver (const HandOff& thisLaunch) const
 {
     const auto connection = newSocket();
     if (connection < 0)
-        return false;
+        return std::nullopt;
+
+    // A listener that stalls holds this launch no longer than these (the connection included).
+    setSocketTimeout (connection, SO_SNDTIMEO, sendTimeoutMs);
+    setSocketTimeout (connection, SO_RCVTIMEO, answerTimeoutMs);
 
     const auto address = abstractAddress (name);
-    const auto message = encode (thisLaunch);
-    const auto sent = ::connect (connection, reinterpret_cast<const sockaddr*> (&address.address), address.length) == 0 && sendAll (connection, message);
+    std::optional<Answer> answer;
+
+    if (::connect (connection, reinterpret_cast<const sockaddr*> (&address.address), address.length) == 0)
+    {
+        // A listener that stops reading a message it refuses has answered all the same.
+        sendAll (connection, encode (thisLaunch));
+        ::shutdown (connection, SHUT_WR);
+        answer = readAnswer (connection);
+    }
+
     ::close (connection);
-    return sent;
+    return answer;
+}
+
+std::optional<SingleInstance::Answer> SingleInstance::readAnswer (int connection)
+{
+    char byte = 0;
+    auto received = ::recv (connection, &byte, 1, 0);
+
+    while (received < 0 && errno == EINTR)
+        received = ::recv (connection, &byte, 1, 0);
+
+    // A listener of an earlier version closes without a word once it has taken a launch.
+    if (received == 0)
+        return Answer::taken;
+
+    for (const auto known : { Answer::taken, Answer::leaving, Answer::refused })
+        if (received == 1 && byte == (char) known)
+            return known;
+
+    return std::nullopt;
 }
 
 bool SingleInstance::listen()
@@ -176,44 +283,24 @@ void SingleInstance::serve()
             continue;
 
         if (sentByThisUser (connection))
-            readOneLaunch (connection);
+            answerOneLaunch (connection);
 
         ::close (connection);
     }
 }
 
-void SingleInstance::readOneLaunch (int connection) const
+void SingleInstance::answerOneLaunch (int connection)
 {
-    // A sender that stalls must not keep later launches waiting for long.
-    const timeval timeout{ receiveTimeoutMs / 1000, (receiveTimeoutMs % 1000) * 1000 };
-    ::setsockopt (connection, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof (timeout));
+    const auto launch = receiveLaunch (connection);
+    const auto answer = (char) (launch.has_value() ? takeHandOff (*launch) : Answer::refused);
 
-    std::string message;
-    char buffer[4096];
+    // Never waits: a launcher that went away or stopped reading is not waited for.
+    [[maybe_unused]] const auto sent = ::send (connection, &answer, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+}
 
-    for (;;)
-    {
-        const auto received = ::read (connection, buffer, sizeof (buffer));
-
-        if (received == 0)
-            break;
-
-        if (received < 0 || message.size() + (size_t) received > maximumMessageBytes)
-            return;
-
-        message.append (buffer, (size_t) received);
-    }
-
-    const auto separator = message.find ('\0');
-    if (separator == std::string::npos)
-        return;
-
-    const auto folder = juce::String::fromUTF8 (message.data(), (int) separator);
-    const auto commandLine = juce::String::fromUTF8 (message.data() + separator + 1, (int) (message.size() - separator - 1));
-
-    // Only an absolute folder can anchor a relative project path.
-    if (!juce::File::isAbsolutePath (folder))
-        return;
-
-    onHandOff ({ juce::File (folder), commandLine });
+SingleInstance::Answer SingleInstance::takeHandOff (HandOff launch)
+{
+    const std::lock_guard<std::mutex> guard (handOffLock);
+    takingHandOffs = takingHandOffs && onHandOff (std::move (launch));
+    return takingHandOffs ? Answer::taken : Answer::leaving;
 }

@@ -8,6 +8,7 @@
 #include "app/MainComponent.h"
 #include "app/OnBoardingPageLayout.h"
 #include "editor/VideoAreaLayout.h"
+#include "project/ProjectFile.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@ const std::string fxAlertTitle = "Cannot fetch FX Sample";
 
 const std::string cataloguePath = "api/v2/private/packages";
 const std::string downloadAddressesPath = "api/v2/private/assets";
+const std::string loginPath = "api/login_check";
 
 bool sameImage (const juce::Image& a, const juce::Image& b)
 {
@@ -250,29 +252,58 @@ TEST_F (ApplicationEndToEnd, QuittingWhileTheCatalogueIsAwaitedWaitsForItsThread
     EXPECT_EQ (server->countRequests (cataloguePath), 1);
 }
 
-TEST_F (ApplicationEndToEnd, ALaunchWhileTheProgramQuitsIsHandedOverRatherThanRunBesideIt)
+TEST_F (ApplicationEndToEnd, ALaunchWhileTheProgramQuitsWaitsForItToGoThenRunsWithItsProject)
 {
-    // The teardown waits for the catalogue's thread, which waits for the slow answer.
+    // The teardown waits for the sign-in, which the stand-in holds; the later one is answered at once.
     serve (false);
-    StandInServer::PathFault slowAnswer;
-    slowAnswer.delay = 15s;
-    server->setPathFault (cataloguePath, slowAnswer);
-    prepareRun();
+    StandInServer::PathFault heldLogin;
+    heldLogin.delay = 2s;
+    heldLogin.times = 1;
+    server->setPathFault (loginPath, heldLogin);
+    prepareRun().placeAssets (*universe);
+
+    // A project whose video is not there: opening it asks for the video.
+    ProjectData document;
+    document.videoUrl = juce::URL (folder.getChildFile ("gone.mp4"));
+    const auto project = folder.getChildFile ("Handed over.mdrz");
+    ASSERT_TRUE (ProjectFile::save (project, document, {}).wasOk());
+
     launch();
     logIn();
-    ASSERT_TRUE (server->waitForArrivals (cataloguePath, 1, 60s));
-
+    ASSERT_TRUE (server->waitForArrivals (loginPath, 1, 60s));
     ASSERT_TRUE (user->closeMainWindow());
     ASSERT_TRUE (user->waitForNoWindow (ProgramUser::windowName, 10s));
     ASSERT_TRUE (run->getProcess().isRunning()) << "the teardown ended before the second launch";
 
-    const auto second = run->start (*display, {});
-    const auto secondEnding = second->waitForExit (10s);
-    ASSERT_TRUE (secondEnding.has_value()) << "the second launch runs beside the quitting one";
-    EXPECT_TRUE (secondEnding->isCleanExit()) << secondEnding->describe();
-    EXPECT_TRUE (run->getProcess().isRunning());
+    const auto second = run->start (*display, { project.getFullPathName().toStdString() });
+    ProgramUser secondUser (*display, *second);
 
+    // Nothing of the second shows while the first is still there.
+    bool shownBesideIt = false;
+    ASSERT_TRUE (ProgramUser::waitFor ([&]
+        {
+            shownBesideIt = shownBesideIt || !display->getSession().findWindows (ProgramUser::windowName).empty();
+            return !run->getProcess().isRunning(); },
+        60s));
+    EXPECT_FALSE (shownBesideIt) << "the second launch ran beside the quitting one";
     expectCleanExit();
+    ASSERT_TRUE (second->isRunning()) << "the second launch was handed to the instance that went";
+
+    ASSERT_TRUE (secondUser.waitForPage (Page::login)) << outputTail();
+    ASSERT_TRUE (secondUser.logIn (account.username, account.password));
+    ASSERT_TRUE (secondUser.waitForDialog (400, 220)) << outputTail();
+    keepScreenshot ("project_of_a_launch_during_the_quit");
+    EXPECT_EQ (display->getSession().findWindows (ProgramUser::windowName).size(), 1u);
+
+    // Cancel, then quit.
+    const auto cancel = dialogCard (400, 220).getPosition() + juce::Point<int> (208 + 88, 165 + 20);
+    ASSERT_TRUE (display->click (cancel.x, cancel.y));
+    ASSERT_TRUE (secondUser.waitForNoWindow (ProgramUser::dialogWindowName, 10s));
+    ASSERT_TRUE (secondUser.closeMainWindow());
+    const auto ending = second->waitForExit (60s);
+    ASSERT_TRUE (ending.has_value());
+    EXPECT_TRUE (ending->isCleanExit()) << ending->describe() << "; " << outputTail();
+    EXPECT_EQ (run->getCrashReport(), juce::String());
 }
 
 TEST_F (ApplicationEndToEnd, CompletePacksOnDiskDecideBetweenDownloadAndOffer)

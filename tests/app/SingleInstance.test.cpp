@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -12,6 +13,9 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+using Role = SingleInstance::Role;
+using namespace std::chrono_literals;
 
 namespace
 {
@@ -26,13 +30,14 @@ std::string uniqueName()
 class HeardLaunches
 {
 public:
-    std::function<void (SingleInstance::HandOff)> recorder()
+    std::function<bool (SingleInstance::HandOff)> recorder()
     {
         return [this] (SingleInstance::HandOff launch)
         {
             const std::lock_guard<std::mutex> guard (lock);
             launches.push_back (launch);
             changed.notify_all();
+            return true;
         };
     }
 
@@ -51,6 +56,26 @@ private:
 };
 
 const SingleInstance::HandOff firstLaunch{ juce::File ("/home/user"), "" };
+const SingleInstance::HandOff lateLaunch{ juce::File ("/tmp"), "late.mdrz" };
+
+/** A launch with the command line is handed over under the name, and is all that was heard. */
+void expectHandedOverAlone (const std::string& name, const juce::String& commandLine, HeardLaunches& heard)
+{
+    SingleInstance launch (name);
+    EXPECT_EQ (launch.claim ({ juce::File ("/tmp"), commandLine }, {}), Role::handedOver);
+    const auto launches = heard.waitFor (1);
+    ASSERT_EQ (launches.size(), 1u);
+    EXPECT_EQ (launches[0].commandLine, commandLine);
+}
+
+/** The name's address in the abstract namespace, for a socket of the test's own. */
+std::pair<sockaddr_un, socklen_t> rawAddress (const std::string& name)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::copy (name.begin(), name.end(), address.sun_path + 1);
+    return { address, (socklen_t) (offsetof (sockaddr_un, sun_path) + 1 + name.size()) };
+}
 } // namespace
 
 TEST (SingleInstance, LaterLaunchesHandTheirFolderAndCommandLineToTheFirst)
@@ -58,14 +83,14 @@ TEST (SingleInstance, LaterLaunchesHandTheirFolderAndCommandLineToTheFirst)
     const auto name = uniqueName();
     HeardLaunches heard;
     SingleInstance first (name);
-    ASSERT_EQ (first.claim (firstLaunch, heard.recorder()), SingleInstance::Role::first);
+    ASSERT_EQ (first.claim (firstLaunch, heard.recorder()), Role::first);
 
     const juce::String unicodePath = juce::CharPointer_UTF8 ("\"/tmp/Caf\xc3\xa9 film.mdrz\"");
 
     for (const auto& commandLine : { juce::String ("cut.mdrz"), unicodePath, juce::String() })
     {
         SingleInstance later (name);
-        EXPECT_EQ (later.claim ({ juce::File ("/tmp/elsewhere"), commandLine }, {}), SingleInstance::Role::handedOver);
+        EXPECT_EQ (later.claim ({ juce::File ("/tmp/elsewhere"), commandLine }, {}), Role::handedOver);
     }
 
     const auto launches = heard.waitFor (3);
@@ -83,14 +108,14 @@ TEST (SingleInstance, OtherNamesRunApartAndAnEndedInstanceLeavesTheNameFree)
 
     {
         SingleInstance first (name);
-        ASSERT_EQ (first.claim (firstLaunch, heard.recorder()), SingleInstance::Role::first);
+        ASSERT_EQ (first.claim (firstLaunch, heard.recorder()), Role::first);
 
         SingleInstance otherDataFolder (uniqueName());
-        EXPECT_EQ (otherDataFolder.claim (firstLaunch, {}), SingleInstance::Role::first);
+        EXPECT_EQ (otherDataFolder.claim (firstLaunch, {}), Role::first);
     }
 
     SingleInstance next (name);
-    EXPECT_EQ (next.claim (firstLaunch, heard.recorder()), SingleInstance::Role::first);
+    EXPECT_EQ (next.claim (firstLaunch, heard.recorder()), Role::first);
     EXPECT_TRUE (heard.waitFor (0).empty());
 }
 
@@ -112,7 +137,7 @@ TEST (SingleInstance, LaunchesAtTheSameMomentMakeExactlyOneFirst)
     for (auto& launch : launches)
         launch.join();
 
-    EXPECT_EQ (std::count (roles.begin(), roles.end(), SingleInstance::Role::first), 1);
+    EXPECT_EQ (std::count (roles.begin(), roles.end(), Role::first), 1);
     EXPECT_EQ (heard.waitFor (roles.size() - 1).size(), roles.size() - 1);
 }
 
@@ -121,28 +146,125 @@ TEST (SingleInstance, DropsWhatIsTooLongOrCarriesNoAbsoluteFolder)
     const auto name = uniqueName();
     HeardLaunches heard;
     SingleInstance first (name);
-    ASSERT_EQ (first.claim (firstLaunch, heard.recorder()), SingleInstance::Role::first);
+    ASSERT_EQ (first.claim (firstLaunch, heard.recorder()), Role::first);
 
     SingleInstance tooLong (name);
-    EXPECT_EQ (tooLong.claim ({ juce::File ("/tmp"), juce::String::repeatedString ("a", (int) SingleInstance::maximumMessageBytes) }, {}), SingleInstance::Role::handedOver);
+    EXPECT_EQ (tooLong.claim ({ juce::File ("/tmp"), juce::String::repeatedString ("a", (int) SingleInstance::maximumMessageBytes) }, {}), Role::refused);
 
     // A raw message whose folder is relative, as no launch of the program would send it.
     const auto connection = ::socket (AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::copy (name.begin(), name.end(), address.sun_path + 1);
-    ASSERT_EQ (::connect (connection, reinterpret_cast<sockaddr*> (&address), (socklen_t) (offsetof (sockaddr_un, sun_path) + 1 + name.size())), 0);
+    const auto [address, length] = rawAddress (name);
+    ASSERT_EQ (::connect (connection, reinterpret_cast<const sockaddr*> (&address), length), 0);
     const std::string relative ("films\0cut.mdrz", 14);
     ASSERT_EQ (::send (connection, relative.data(), relative.size(), MSG_NOSIGNAL), (ssize_t) relative.size());
     ::close (connection);
 
     // Then a good one, which is heard alone.
-    SingleInstance good (name);
-    EXPECT_EQ (good.claim ({ juce::File ("/tmp"), "kept.mdrz" }, {}), SingleInstance::Role::handedOver);
+    expectHandedOverAlone (name, "kept.mdrz", heard);
+}
 
-    const auto launches = heard.waitFor (1);
-    ASSERT_EQ (launches.size(), 1u);
-    EXPECT_EQ (launches[0].commandLine, "kept.mdrz");
+TEST (SingleInstance, ALaunchMeetingAQuittingInstanceWaitsUntilItHasGoneAndThenRunsFirst)
+{
+    const auto name = uniqueName();
+    HeardLaunches heardByFirst, heardByLater;
+    auto first = std::make_unique<SingleInstance> (name);
+    ASSERT_EQ (first->claim (firstLaunch, heardByFirst.recorder()), Role::first);
+    first->stopTakingHandOffs();
+
+    SingleInstance later (name);
+    auto role = std::async (std::launch::async, [&]
+        { return later.claim (lateLaunch, heardByLater.recorder()); });
+    EXPECT_EQ (role.wait_for (300ms), std::future_status::timeout) << "ended while the quitting instance was there";
+
+    first.reset();
+    ASSERT_EQ (role.wait_for (10s), std::future_status::ready);
+    EXPECT_EQ (role.get(), Role::first);
+    EXPECT_TRUE (heardByFirst.waitFor (0).empty());
+
+    // It is the instance now: the next launch is handed to it.
+    expectHandedOverAlone (name, "next.mdrz", heardByLater);
+}
+
+TEST (SingleInstance, AQuittingInstanceStillThereWhenTheWaitEndsMakesTheLaunchGiveUp)
+{
+    // It stopped taking hand-overs; or its callback could no longer act on one, which stops it
+    // too; or it was destroyed with its name held until the process ends.
+    enum class Quitting
+    {
+        stopped,
+        declined,
+        destroyed
+    };
+
+    for (const auto quitting : { Quitting::stopped, Quitting::declined, Quitting::destroyed })
+    {
+        SCOPED_TRACE ("case " + std::to_string ((int) quitting));
+        std::atomic<int> offered{ 0 };
+        const auto name = uniqueName();
+        auto first = std::make_unique<SingleInstance> (name);
+        ASSERT_EQ (first->claim (firstLaunch, [&] (SingleInstance::HandOff)
+                       { ++offered; return quitting != Quitting::declined; }),
+            Role::first);
+        first->holdNameUntilProcessEnds();
+
+        if (quitting == Quitting::stopped)
+            first->stopTakingHandOffs();
+
+        if (quitting == Quitting::destroyed)
+            first.reset();
+
+        const auto started = std::chrono::steady_clock::now();
+        SingleInstance later (name);
+        EXPECT_EQ (later.claim (lateLaunch, {}, 200ms), Role::gaveUp);
+        EXPECT_GE (std::chrono::steady_clock::now() - started, 200ms);
+        EXPECT_EQ (offered, quitting == Quitting::declined ? 1 : 0);
+    }
+}
+
+TEST (SingleInstance, ALaunchTakenBeforeHandOffsStopHasReachedTheCallbackWhenTheyHave)
+{
+    const auto name = uniqueName();
+    std::promise<void> reached;
+    auto reachedFuture = reached.get_future();
+    std::atomic<bool> finished{ false };
+    SingleInstance first (name);
+    ASSERT_EQ (first.claim (firstLaunch, [&] (SingleInstance::HandOff)
+                   {
+                       reached.set_value();
+                       std::this_thread::sleep_for (200ms);
+                       finished = true;
+                       return true; }),
+        Role::first);
+
+    SingleInstance later (name);
+    auto role = std::async (std::launch::async, [&]
+        { return later.claim (lateLaunch, {}); });
+    reachedFuture.wait();
+    first.stopTakingHandOffs();
+    EXPECT_TRUE (finished);
+    EXPECT_EQ (role.get(), Role::handedOver);
+}
+
+TEST (SingleInstance, AListenerThatClosesWithoutAnAnswerHasTakenTheLaunch)
+{
+    // As one of an earlier version does: it reads to the end and closes.
+    const auto name = uniqueName();
+    const auto listening = ::socket (AF_UNIX, SOCK_STREAM, 0);
+    const auto [address, length] = rawAddress (name);
+    ASSERT_EQ (::bind (listening, reinterpret_cast<const sockaddr*> (&address), length), 0);
+    ASSERT_EQ (::listen (listening, 1), 0);
+
+    auto reader = std::async (std::launch::async, [listening]
+        {
+            const auto connection = ::accept (listening, nullptr, nullptr);
+            char buffer[256];
+            while (::read (connection, buffer, sizeof (buffer)) > 0) {}
+            ::close (connection); });
+
+    SingleInstance later (name);
+    EXPECT_EQ (later.claim (lateLaunch, {}, 300ms), Role::handedOver);
+    reader.get();
+    ::close (listening);
 }
 
 TEST (SingleInstance, NameDependsOnTheDataFolder)
