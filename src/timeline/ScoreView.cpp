@@ -110,20 +110,14 @@ void ScoreView::placeSections()
 void ScoreView::removeSectionViews()
 {
     const StripOutOfView outOfView (*this);
-    auto& views = sectionViewManager.views;
 
-    // The blocks lie at the end of the children, so a search from there finds each at once.
-    for (; !views.empty(); views.pop_back())
-    {
-        for (auto i = getNumChildComponents(); --i >= 0;)
-        {
-            if (getChildComponent (i) == views.back().get())
-            {
-                removeChildComponent (i);
-                break;
-            }
-        }
-    }
+    // All leave the strip before any is destroyed: the child list then shrinks while few freed
+    // blocks wait in the allocator's bins, which each shrink sweeps.
+    for (auto i = getNumChildComponents(); --i >= 0;)
+        if (getChildComponent (i) != sampleWaveform.get())
+            removeChildComponent (i);
+
+    sectionViewManager.clear();
 }
 
 //==============================================================================

@@ -44,7 +44,7 @@ public:
         lays them out and puts the composed music's waveform in front once it holds samples. */
     void placeSections();
 
-    /** Takes every block off the strip, then destroys it, last first. */
+    /** Takes every block off the strip, then destroys them, last first. */
     void removeSectionViews();
 
     //==============================================================================
