@@ -4,7 +4,10 @@
 // records the "Load project" entry. Then one edit and its undo, which rebuilds the strip and
 // the music again. In the same run the core alone reads and adopts each file and builds its
 // music, the work the page cannot do without.
-// Prints name=value lines: seconds of each step and the page's open against the core's.
+// Each is run five times, core and page in turn: the medians are printed, and the page's first
+// open (the process then takes its memory fresh, which costs much on a virtual machine).
+// Prints name=value lines: seconds of each step, the page's open and undo against the core's
+// work and against the goal of 5 s.
 //
 // usage: xvfb-run -a taskset -c 0,1 project_open_benchmark [--universe FOLDER]
 
@@ -29,7 +32,7 @@ namespace
 {
 constexpr double videoSeconds = 20.0;
 constexpr int sizes[] = { 1000, 10000, 100000 };
-constexpr int runs = 3;
+constexpr int runs = 5;
 /** What the open, and one undo, of the largest may hold the window for. */
 constexpr double goalSeconds = 5.0;
 
@@ -223,6 +226,7 @@ int main (int argc, char** argv)
         print ("core_read_s_", median (reads));
         print ("core_music_s_", median (musics));
         print ("page_open_s_", median (opens));
+        print ("page_open_first_s_", opens.front());
         print ("page_undo_s_", median (undos));
         print ("page_open_to_core_ratio_", median (opens) / median (cores));
         print ("page_undo_to_core_ratio_", median (undos) / median (cores));
