@@ -1,8 +1,8 @@
-// Opens projects of 1 000, 10 000 and 100 000 sections over a 20-second video through the
-// editing page, as the page runs it on the message thread of a window on the display: the file
-// is read and adopted, the page loads the video, builds the section strip and the music, and
-// records the "Load project" entry. Then one edit and its undo, which rebuilds the strip and
-// the music again. In the same run the core alone reads and adopts each file and builds its
+// Opens projects of 1 000, 10 000 and 20 000 sections (the most a file may hold) over a
+// 20-second video through the editing page, as the page runs it on the message thread of a
+// window on the display: the file is read and adopted, the page loads the video, builds the
+// section strip and the music, and records the "Load project" entry. Then one edit and its undo,
+// which rebuilds the strip and the music again. In the same run the core alone reads and adopts each file and builds its
 // music, the work the page cannot do without.
 // Each is run five times, core and page in turn: the medians are printed, and the page's first
 // open (the process then takes its memory fresh, which costs much on a virtual machine).
@@ -31,7 +31,7 @@
 namespace
 {
 constexpr double videoSeconds = 20.0;
-constexpr int sizes[] = { 1000, 10000, 100000 };
+constexpr int sizes[] = { 1000, 10000, (int) ProjectData::maxSections };
 constexpr int runs = 5;
 /** What the open, and one undo, of the largest may hold the window for. */
 constexpr double goalSeconds = 5.0;

@@ -53,6 +53,17 @@ juce::String fileNameOf (const juce::URL& url)
 {
     return url.isLocalFile() ? url.getLocalFile().getFileName() : juce::String();
 }
+
+juce::String saveFailureMessage (const juce::Result& result, const juce::String& fileName)
+{
+    const juce::String notSaved ("\nYour changes are not saved yet.");
+
+    if (result.getErrorMessage() == ProjectFile::tooLargeToSave)
+        return "Melodrift couldn't write " + fileName + ": the project is too large to save (over "
+               + juce::String (ProjectFile::maxFileSize >> 20) + " MB)." + notSaved;
+
+    return "Melodrift couldn't write " + fileName + "." + notSaved;
+}
 } // namespace
 
 ProjectSession::ProjectSession (ProjectDataController& controllerToUse, AppProperties& properties, MenuBar& menuBarToUse, ProjectSessionHost& hostToUse)
@@ -79,7 +90,7 @@ bool ProjectSession::saveProjectFile (const juce::URL& url)
 
     if (result.failed())
     {
-        showMessage ("Couldn't save the file!", "Melodrift couldn't write " + fileNameOf (url) + ".\nYour changes are not saved yet.");
+        showMessage ("Couldn't save the file!", saveFailureMessage (result, fileNameOf (url)));
         return false;
     }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -52,6 +53,14 @@ void removeLastSonicLogo (std::vector<ScorePartType>& types, std::vector<int>& r
 double secondsPerBeat (double tempo)
 {
     return 60.0 / tempo;
+}
+
+// A start that lies far past the video's end grows without bound with a longer video or a faster
+// tempo; it stays a whole number of beats that fits in 32 bits, the most a project file holds.
+double withinWholeBeats (double units, double beatsPerUnit)
+{
+    const auto most = std::floor ((double) std::numeric_limits<int32_t>::max() / beatsPerUnit);
+    return std::clamp (units, 0.0, most);
 }
 
 // The logo goes when it would leave the section in front of it no length or start at the end.
@@ -147,7 +156,7 @@ std::vector<ScoreTime> stretchedStarts (const std::vector<ScoreTime>& starts, do
 ScoreTime startAtFraction (double fraction, double videoSeconds, double tempo)
 {
     const auto beats = std::round (fraction * videoSeconds / secondsPerBeat (tempo));
-    return { (int32_t) std::round (beats / 4.0), 0 };
+    return { (int32_t) withinWholeBeats (std::round (beats / 4.0), 4.0), 0 };
 }
 
 ScoreTime retimedStart (ScoreTime start, double previousTempo, double tempo)
@@ -157,6 +166,6 @@ ScoreTime retimedStart (ScoreTime start, double previousTempo, double tempo)
 
     const auto seconds = (float) (start.inBeats() * secondsPerBeat (previousTempo));
     const auto beats = std::round ((double) seconds / secondsPerBeat (tempo));
-    return ScoreTime::fromWholeBeats ((int32_t) (2.0 * std::round (beats / 2.0)));
+    return ScoreTime::fromWholeBeats ((int32_t) (2.0 * withinWholeBeats (std::round (beats / 2.0), 2.0)));
 }
 } // namespace SectionLayout

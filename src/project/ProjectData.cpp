@@ -21,7 +21,6 @@ using Reader = ProjectJsonReader;
 // the sections, so the file's size alone bounds it.
 constexpr size_t maxSamplesPerList = 1000;
 constexpr int64_t maxCount = 1000;
-constexpr int64_t maxBars = int64_t (1) << 20;
 
 int32_t readId (json& value)
 {
@@ -40,10 +39,22 @@ float readEventGain (json& value)
     return static_cast<float> (std::clamp (Reader::readNumber (value), -100.0, 24.0));
 }
 
-ScoreTime readPosition (json& value)
+enum class Sign
+{
+    notNegative,
+    any
+};
+
+// The program computes every position as a whole number of beats that fits in 32 bits (the
+// composition clamps to that), so that is all a file may hold. Sections never start before 0,
+// but an event's length is negative where its section starts past the video's end.
+ScoreTime readPosition (json& value, Sign sign)
 {
     const ScoreTime time (Reader::readString (value));
-    if (time.bar < 0 || time.bar > maxBars || time.beat < 0 || time.inBeats() > (double) (maxBars * 4))
+    const auto beats = (int64_t) time.bar * 4 + time.beat;
+    const auto lowest = sign == Sign::any ? (int64_t) INT32_MIN : 0;
+
+    if (time.beat < 0 || beats < lowest || beats > INT32_MAX)
         throw std::out_of_range ("a position is out of range");
 
     return time;
@@ -79,7 +90,7 @@ std::unique_ptr<SectionSettings> readSection (json& element)
     auto& marker = Reader::member (element, "timeMarker");
     auto section = std::make_unique<SectionSettings>();
     section->timeMarker.type = readPartType (Reader::member (marker, "type"));
-    section->timeMarker.scoreTime = readPosition (Reader::member (marker, "scoreTime"));
+    section->timeMarker.scoreTime = readPosition (Reader::member (marker, "scoreTime"), Sign::notNegative);
     section->timeMarker.usesTheme = Reader::readBoolean (Reader::member (marker, "usesTheme"));
     section->timeMarker.uniqueId = takeUniqueId();
     return section;
@@ -88,9 +99,9 @@ std::unique_ptr<SectionSettings> readSection (json& element)
 /** False when the event's sample cannot be found: such an event is dropped. */
 bool readEvent (json& element, const SampleResolver& samples, ScoreEvent& event)
 {
-    event.start = readPosition (Reader::member (element, "start"));
-    event.length = readPosition (Reader::member (element, "length"));
-    event.fadeOutTime = readPosition (Reader::member (element, "fadeOutTime"));
+    event.start = readPosition (Reader::member (element, "start"), Sign::any);
+    event.length = readPosition (Reader::member (element, "length"), Sign::any);
+    event.fadeOutTime = readPosition (Reader::member (element, "fadeOutTime"), Sign::any);
     event.gainRectifier = element.contains ("gainRectifier") ? readEventGain (element["gainRectifier"]) : 0.0f;
     event.audioFile = samples.findEventSample (readId (Reader::member (element, "audioFileId")));
     return event.audioFile != nullptr;

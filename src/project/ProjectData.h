@@ -54,11 +54,13 @@ public:
     */
     static ProjectData fromJson (nlohmann::json data, PackageLookup& assets);
 
-    /** The most sections a document may hold. The editing page keeps sections two beats apart
-        at least, so this many would take some 17 hours of video at 200 beats a minute, far
-        beyond the whole-song tracks held in memory; a file holding more is damaged or hostile
-        (the views of its sections alone would take gigabytes). */
-    static constexpr size_t maxSections = 100000;
+    /** The most sections a document may hold, read or written. The editing page keeps sections
+        two beats apart at least, so a two-hour video cut as finely as that at 200 beats a minute
+        holds 12 000; a file holding more is damaged or hostile. The bound is set by what can be
+        saved: composed, a section takes about a kilobyte of the file, so a document this large
+        fills about a third of ProjectFile::maxFileSize and leaves the rest to its snapshots.
+        The controller adds no section beyond it. */
+    static constexpr size_t maxSections = 20000;
 
     //==============================================================================
     SectionSettingsManager sections;

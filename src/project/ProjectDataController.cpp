@@ -18,7 +18,7 @@ void ProjectDataController::addNewSectionAtTime (double seconds)
     auto& list = projectData.sections.list;
     projectData.sections.sort();
 
-    if (! (tempo > 0.0) || list.empty())
+    if (! (tempo > 0.0) || list.empty() || list.size() >= ProjectData::maxSections)
         return;
 
     const auto secondsPerBeat = 60.0 / tempo;

@@ -28,7 +28,8 @@ public:
 
     //==============================================================================
     /** Splits the section under the time with a new Build Up section, when there is room for
-        at least two beats behind the cut; needs tempo and duration. */
+        at least two beats behind the cut and the document holds fewer than
+        ProjectData::maxSections; needs tempo and duration. */
     void addNewSectionAtTime (double seconds);
 
     /** Removes a section; the first remaining one then starts at 0. False for an index outside the list. */

@@ -80,7 +80,7 @@ juce::Result ProjectFile::save (const juce::File& file, const nlohmann::json& do
 
     // What could not be opened again is not written: the file keeps what it held.
     if ((int64_t) text.size() > maxFileSize)
-        return juce::Result::fail ("The project is too large to be opened again");
+        return juce::Result::fail (tooLargeToSave);
 
     AtomicFileWriter::removeLeftovers (file);
     return AtomicFileWriter::writeText (file, text);

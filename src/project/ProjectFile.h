@@ -38,6 +38,9 @@ public:
     static constexpr int64_t maxFileSize = int64_t (64) << 20;
     static constexpr int maxNesting = 16;
 
+    /** The failure of a save refused because its file would be larger than maxFileSize. */
+    static constexpr const char* tooLargeToSave = "The project is too large to save";
+
     //==============================================================================
     static nlohmann::json toJson (const ProjectData& projectData, const std::vector<HistoryAction>& snapshots);
 

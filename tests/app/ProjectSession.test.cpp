@@ -280,13 +280,25 @@ TEST_F (ProjectSessionTest, AFailedWriteKeepsTheOldFileTheUnsavedStateAndTheRece
     host.keepPicture ("save_failure");
     EXPECT_EQ (target.loadFileAsString().toStdString(), oldText);
 
+    // A project whose file would be too large to open again is not written, and the user hears why.
+    const auto longName = juce::String::repeatedString ("x", (int) ProjectFile::maxFileSize);
+    controller.snapshots.push_back ({ controller.projectData, 0, longName, {}, HistoryEvent::None, true });
+    EXPECT_FALSE (session->saveProjectFile (juce::URL (target)));
+    controller.snapshots.pop_back();
+    EXPECT_TRUE (controller.needsSave);
+    EXPECT_EQ (appProperties->recentProjects, recentBefore);
+    ASSERT_EQ (host.dialogs.size(), 2u);
+    EXPECT_EQ (host.lastDialogTexts()[1], "Melodrift couldn't write holiday.mdrz: the project is too large to save (over 64 MB).\nYour changes are not saved yet.");
+    host.keepPicture ("save_too_large");
+    EXPECT_EQ (target.loadFileAsString().toStdString(), oldText);
+
     // Save As to such a place: the caller hears false and the project keeps its file.
     menuBar->currentProjectUrl = juce::URL (target);
     session->askForSaveLocation (record, true);
     host.choose (blocked.getLocalFile());
     EXPECT_EQ (answers, std::vector<bool> ({ false }));
     EXPECT_EQ (menuBar->currentProjectUrl, juce::URL (target));
-    EXPECT_EQ (host.dialogs.size(), 2u);
+    EXPECT_EQ (host.dialogs.size(), 3u);
 }
 
 TEST_F (ProjectSessionTest, SaveAsksForAFileNamedAfterTheVideoAndWritesItWithTheProjectExtension)

@@ -12,6 +12,7 @@
 #include "engine/PackageLookup.h"
 #include "project/ProjectDataController.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -155,7 +156,19 @@ public:
         duration = 0.0;
     }
 
-    void loadAsync (juce::URL const& newUrl, std::function<void (juce::URL const&, juce::Result)>) override { url = newUrl; }
+    /** Loads at once the videos it knows the length of, by file name; any other never finishes. */
+    void loadAsync (juce::URL const& newUrl, std::function<void (juce::URL const&, juce::Result)> onLoaded) override
+    {
+        url = newUrl;
+        const auto known = lengths.find (newUrl.getFileName());
+
+        if (known == lengths.end() || !onLoaded)
+            return;
+
+        duration = known->second;
+        onLoaded (newUrl, juce::Result::ok());
+    }
+
     void setAudioVolume (float) override {}
 
     /** A loaded video of the length. */
@@ -177,6 +190,7 @@ public:
     double position = 0.0;
     double duration = 0.0;
     bool playing = false;
+    std::map<juce::String, double> lengths;
 };
 
 //==============================================================================

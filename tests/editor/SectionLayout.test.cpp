@@ -112,6 +112,16 @@ TEST (SectionLayout, stretchKeepsEachSectionsShareOfTheLength)
     EXPECT_EQ (barsOf (SectionLayout::stretchedStarts (atBars ({ 0, 15 }), 100.0, 72.0, 120.0, 36.0)), (std::vector<int32_t>{ 0, 9 }));
 }
 
+TEST (SectionLayout, startsFarPastTheVideosEndStayWholeBeatsOf32Bits)
+{
+    // Measured over a tenth of a second and laid on an hour, the start would pass 2^31 beats.
+    const auto stretched = SectionLayout::stretchedStarts (atBars ({ 0, 100000000 }), 120.0, 0.1, 120.0, 3600.0);
+    EXPECT_EQ (stretched[1], ScoreTime (INT32_MAX / 4, 0));
+
+    // Two billion beats at 60 bpm are nearly seven billion at 200.
+    EXPECT_EQ (SectionLayout::retimedStart (ScoreTime (500000000, 0), 60.0, 200.0), ScoreTime::fromWholeBeats (INT32_MAX - 1));
+}
+
 TEST (SectionLayout, retimedStartsKeepTheirTimeOnAnEvenBeat)
 {
     struct Case

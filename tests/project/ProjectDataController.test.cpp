@@ -272,6 +272,29 @@ TEST (ProjectDataController, addedSectionSplitsAtTheRightBarAndBeat)
     EXPECT_EQ (added.uniqueId, nextId);
 }
 
+TEST (ProjectDataController, noSectionIsAddedBeyondWhatAFileMayHold)
+{
+    FakePackageLookup assets;
+    ProjectDataController controller (assets);
+    auto& list = controller.projectData.sections.list;
+    list.clear();
+    for (size_t i = 0; i + 1 < ProjectData::maxSections; ++i)
+        list.push_back (sectionAtBeat ((int32_t) i * 2));
+    list.push_back (sectionAtBeat ((int32_t) ProjectData::maxSections * 2, ScorePartType::SonicLogo));
+    controller.tempo = 120;
+    controller.duration = 3600.0 * 10;
+    const auto lastStart = (double) ProjectData::maxSections * 2;
+
+    // The last section holds hours: room for many more, but the document is full.
+    controller.addNewSectionAtTime (lastStart * 0.5 + 60.0);
+    EXPECT_EQ (list.size(), ProjectData::maxSections);
+
+    list.erase (list.begin() + 1);
+    controller.addNewSectionAtTime (lastStart * 0.5 + 60.0);
+    EXPECT_EQ (list.size(), ProjectData::maxSections);
+    EXPECT_EQ (list.back()->timeMarker.type, ScorePartType::BuildUp) << "split off the last section";
+}
+
 TEST (ProjectDataController, removeSectionAtIndexRestartsTheScoreAtZero)
 {
     FakePackageLookup assets;

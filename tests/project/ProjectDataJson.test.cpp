@@ -113,6 +113,55 @@ TEST (ProjectDataJson, roundTripKeepsEverythingSavedIncludingFxAndLogoEvents)
     EXPECT_EQ (copy.videoUrl, source.videoUrl);
 }
 
+TEST (ProjectDataJson, everyPositionTheProgramComputesReadsBackAndNoOther)
+{
+    // The composition gives a section past the video's end negative lengths; every position
+    // is a whole number of beats in 32 bits.
+    const auto beyondEnd = ScoreTime::fromWholeBeats (-2);
+    const auto lowest = ScoreTime::fromWholeBeats (INT32_MIN);
+    const auto highest = ScoreTime::fromWholeBeats (INT32_MAX);
+    ASSERT_EQ (beyondEnd.toString(), "-1.2");
+
+    const struct
+    {
+        const char* member;
+        std::string text;
+        bool read;
+    } cases[] = {
+        { "length", beyondEnd.toString(), true },
+        { "length", lowest.toString(), true },
+        { "fadeOutTime", lowest.toString(), true },
+        { "start", highest.toString(), true },
+        { "scoreTime", highest.toString(), true },
+        { "scoreTime", "0.2147483647", true },   // more beats than a bar holds, as a file may say
+        { "length", "-536870913.3", false },     // one beat before the lowest
+        { "start", "536870911.4", false },       // one beat after the highest
+        { "scoreTime", "536870912", false },
+        { "scoreTime", beyondEnd.toString(), false }, // a section never starts before 0
+        { "start", "3.-1", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        FakePackageLookup assets;
+        auto data = validDocument();
+        auto& value = std::string (c.member) == "scoreTime" ? data["sections"][0]["timeMarker"]["scoreTime"] : data["score"]["events"][0][c.member];
+        value = c.text;
+        const auto what = std::string (c.member) + " " + c.text;
+
+        if (! c.read)
+        {
+            EXPECT_THROW (ProjectData::fromJson (data, assets), std::out_of_range) << what;
+            continue;
+        }
+
+        const auto written = ProjectData::fromJson (data, assets).serialize();
+        EXPECT_EQ (written, ProjectData::fromJson (written, assets).serialize()) << what;
+        const auto& member = std::string (c.member) == "scoreTime" ? written["sections"][0]["timeMarker"]["scoreTime"] : written["score"]["events"][0][c.member];
+        EXPECT_EQ (member, c.text) << what;
+    }
+}
+
 TEST (ProjectDataJson, aVideoAddressOfAnyKindReadsBackAsWritten)
 {
     // What is not a local file is never played, but the document around it is the user's work.
@@ -338,8 +387,8 @@ TEST (ProjectDataJson, aDamagedDocumentChangesNeitherTheDocumentNorTheCurrentPac
     const std::pair<const char*, std::function<void (json&)>> cases[] = {
         { "more parts than sections", [] (json& d) { d["score"]["parts"].push_back (d["score"]["parts"][0]); } },
         { "a position beyond the int range", [] (json& d) { d["sections"][0]["timeMarker"]["scoreTime"] = "99999999999"; } },
-        { "a position beyond 2^20 bars", [] (json& d) { d["sections"][0]["timeMarker"]["scoreTime"] = "1048577"; } },
-        { "a negative position", [] (json& d) { d["score"]["events"][0]["start"] = "-1.3"; } },
+        { "a position beyond 32-bit beats", [] (json& d) { d["score"]["events"][0]["start"] = "536870912"; } },
+        { "a section before 0", [] (json& d) { d["sections"][0]["timeMarker"]["scoreTime"] = "-1.3"; } },
         { "a position that is not a number", [] (json& d) { d["score"]["events"][0]["length"] = "a.b"; } },
         { "a count beyond its bound", [] (json& d) { d["score"]["parts"][0]["maxLoopCount"] = 1e9; } },
         { "a negative count", [] (json& d) { d["score"]["parts"][0]["eventCount"] = -1; } },
