@@ -172,6 +172,45 @@ TEST_F (ProjectFilesEndToEnd, AProjectOnTheCommandLineOpensAfterLoginAndQuitting
     EXPECT_NE (firstSectionType (project), json::parse (savedText.toStdString())["sections"][0]["timeMarker"]["type"].dump());
 }
 
+TEST_F (ProjectFilesEndToEnd, AProjectWithSectionsPastTheEndOfAShorterVideoOpensAsSaved)
+{
+    prepareRun().placeAssets (*universe);
+    const auto shorter = folder.getChildFile ("teaser.mp4");
+    const auto made = FfmpegTool::ffmpeg ({ "-f", "lavfi", "-i", "testsrc=s=64x48:r=10:d=1", "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", shorter.getFullPathName() });
+    ASSERT_TRUE (made.ok) << made.output;
+
+    // Sections added near the end of the 8-second video by the keys alone, then a one-second
+    // video: the layout snaps to whole bars, so the last sections start after it ends.
+    startEditing();
+    importVideo();
+    for (const auto* step : { "Right", "Right", "Right", "Right", "Right", "Right", "a", "Right", "a" })
+        ASSERT_TRUE (display->key (step));
+    ASSERT_TRUE (user->importVideo (shorter.getFullPathName().toStdString())) << outputTail();
+    const auto onlyFirstSectionShows = [this]
+    { return ProgramUser::waitFor ([this] { return user->countSectionColours() == 1; }, 30s); };
+    ASSERT_TRUE (onlyFirstSectionShows()) << outputTail();
+
+    display->key ("ctrl+s");
+    ASSERT_TRUE (user->chooseInFileDialog ("Save Melodrift file...", folder.getChildFile ("Teaser").getFullPathName().toStdString()));
+    const auto project = folder.getChildFile ("Teaser.mdrz");
+    ASSERT_TRUE (ProgramUser::waitFor ([&]
+        { return project.existsAsFile(); },
+        10s));
+    closeAndExpectCleanExit();
+
+    const auto events = json::parse (project.loadFileAsString().toStdString())["score"]["events"];
+    ASSERT_TRUE (std::any_of (events.begin(), events.end(), [] (const json& event)
+        { return event["length"].get<std::string>().front() == '-'; }))
+        << "no section lies past the video's end";
+
+    // Opened again, it shows its sections and no alert.
+    startEditing ({ project.getFullPathName().toStdString() });
+    EXPECT_TRUE (onlyFirstSectionShows()) << outputTail();
+    EXPECT_FALSE (user->waitForWindow (ProgramUser::dialogWindowName, 3s)) << "the project was refused";
+    keepScreenshot ("reopened_with_sections_past_the_end");
+    closeAndExpectCleanExit();
+}
+
 TEST_F (ProjectFilesEndToEnd, AMovedVideoIsLookedForAndItsNewPlaceWrittenIntoTheProject)
 {
     prepareRun().placeAssets (*universe);

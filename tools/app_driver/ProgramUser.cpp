@@ -63,22 +63,24 @@ bool ProgramUser::waitForNoWindow (const std::string& name, std::chrono::millise
 bool ProgramUser::waitForComposedMusic (std::chrono::milliseconds limit)
 {
     // Without a video every section starts at 0 and only the last one shows.
-    const auto showsSections = [this]
-    {
-        readPage();
-        const auto timeline = screen.getBounds().removeFromBottom (screen.getHeight() / 4);
-        std::set<juce::uint32> seen;
+    return waitFor ([this]
+        { return countSectionColours() > 1; },
+        limit);
+}
 
-        for (auto y = timeline.getY(); y < timeline.getBottom(); y += 2)
-            for (auto x = timeline.getX(); x < timeline.getRight(); x += 2)
-                for (const auto& colour : ColorProperties::sectionColors)
-                    if (screen.getPixelAt (x, y) == colour)
-                        seen.insert (colour.getARGB());
+size_t ProgramUser::countSectionColours()
+{
+    readPage();
+    const auto timeline = screen.getBounds().removeFromBottom (screen.getHeight() / 4);
+    std::set<juce::uint32> seen;
 
-        return seen.size() > 1;
-    };
+    for (auto y = timeline.getY(); y < timeline.getBottom(); y += 2)
+        for (auto x = timeline.getX(); x < timeline.getRight(); x += 2)
+            for (const auto& colour : ColorProperties::sectionColors)
+                if (screen.getPixelAt (x, y) == colour)
+                    seen.insert (colour.getARGB());
 
-    return waitFor (showsSections, limit);
+    return seen.size();
 }
 
 bool ProgramUser::logIn (const std::string& username, const std::string& password)

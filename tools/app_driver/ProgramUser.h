@@ -36,6 +36,9 @@ public:
         colours: the music is composed. */
     bool waitForComposedMusic (std::chrono::milliseconds limit = std::chrono::seconds (120));
 
+    /** Grabs the screen and counts the section colours its timeline shows. */
+    size_t countSectionColours();
+
     /** Clicks into the card's two fields, types into each in place of what it held, then presses Return. */
     bool logIn (const std::string& username, const std::string& password);
 
