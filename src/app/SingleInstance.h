@@ -55,9 +55,9 @@ public:
 
     /**
         Hands thisLaunch to the instance that listens under the name, or becomes that instance
-        and calls onHandOff for every later launch that has read it is taken. onHandOff tells
-        whether it took the launch: false when it can no longer act on one, which stops this
-        instance taking hand-overs.
+        and calls onHandOff for every later launch, once that launch has read that it is taken.
+        onHandOff tells whether it took the launch: false when it can no longer act on one, which
+        stops this instance taking hand-overs.
         A launch that meets a quitting instance waits up to patience (and the turn under way)
         for it to go. When no socket can be made this launch runs alone (first), without
         hearing of later ones.
