@@ -3,10 +3,11 @@
 # and runs the kernel tests (whose stress case renders on a device thread while the music is
 # rebuilt), the audio output's and the device watch's tests (the silent device's thread playing the
 # editing page's music while the page renders it again, and while the watch replaces a lost output
-# and its probe's thread looks for it, on a private virtual display), the asset library's tests
-# (download, loading and completion threads) and the service tests, each test in a process of its
-# own as ctest runs them. Not part of CI: the extra sanitised build of
-# JUCE would double its time. Extra arguments go to every test process.
+# and its probe's thread looks for it, on a private virtual display), the single-instance tests
+# (the listening thread serving launches from other threads and from a frozen process), the asset
+# library's tests (download, loading and completion threads) and the service tests, each test in a
+# process of its own as ctest runs them. Not part of CI: the extra sanitised build of JUCE would
+# double its time. Extra arguments go to every test process.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -37,7 +38,7 @@ run_each ()
 }
 
 run_each "$build_dir/tests/engine/engine_tests" 'KernelTest.*' "$@"
-run_each "$build_dir/tests/app/app_tests" 'AudioOutput*:AudioDeviceWatch*' "$@"
+run_each "$build_dir/tests/app/app_tests" 'AudioOutput*:AudioDeviceWatch*:SingleInstance*' "$@"
 launcher=(xvfb-run -a -s "-screen 0 1600x1000x24")
 run_each "$build_dir/tests/app/app_gui_tests" 'AudioOutput*' "$@"
 launcher=()

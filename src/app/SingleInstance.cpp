@@ -6,7 +6,9 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@ constexpr int retryPauseMs = 20;
 constexpr auto receiveTime = std::chrono::milliseconds (1000);
 constexpr int sendTimeoutMs = 1000;
 constexpr int answerTimeoutMs = 3000;
+constexpr auto answerReadTime = std::chrono::milliseconds (1000);
 
 struct Address
 {
@@ -121,6 +124,35 @@ std::optional<SingleInstance::HandOff> receiveLaunch (int connection)
     return SingleInstance::HandOff{ juce::File (folder), commandLine };
 }
 
+/**
+    Whether the launch has read the answer sent to it, within the time allowed. The system counts
+    what was sent until the reader takes it; a launch that closes with it unread resets the
+    connection, and one that was gone already fails the send.
+*/
+bool answerRead (int connection)
+{
+    const auto deadline = std::chrono::steady_clock::now() + answerReadTime;
+
+    for (;;)
+    {
+        int unread = 0;
+        if (::ioctl (connection, SIOCOUTQ, &unread) != 0)
+            return false;
+
+        if (unread == 0)
+        {
+            int error = 0;
+            socklen_t length = sizeof (error);
+            return ::getsockopt (connection, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+        }
+
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+}
+
 bool sentByThisUser (int connection)
 {
     ucred peer{};
@@ -216,6 +248,12 @@ std::optional<SingleInstance::Answer> SingleInstance::handOver (const HandOff& t
         sendAll (connection, encode (thisLaunch));
         ::shutdown (connection, SHUT_WR);
         answer = readAnswer (connection);
+
+        // "Taken" is settled by a last word: the instance acts once it has seen this launch read
+        // the answer, then confirms, or says "leaving" when it did not act after all. One of an
+        // earlier version closes instead; none in time means the instance saw the answer read.
+        if (answer == Answer::taken)
+            answer = readAnswer (connection).value_or (Answer::taken);
     }
 
     ::close (connection);
@@ -292,10 +330,28 @@ void SingleInstance::serve()
 void SingleInstance::answerOneLaunch (int connection)
 {
     const auto launch = receiveLaunch (connection);
-    const auto answer = (char) (launch.has_value() ? takeHandOff (*launch) : Answer::refused);
 
-    // Never waits: a launcher that went away or stopped reading is not waited for.
-    [[maybe_unused]] const auto sent = ::send (connection, &answer, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    // "Taken" first, acted on only once the launch has read it: a launch that gave up meanwhile
+    // (it closed its end) is never acted on, and one still waiting hears whether it was.
+    if (!launch.has_value())
+        sendAnswer (connection, Answer::refused);
+    else if (!isTakingHandOffs())
+        sendAnswer (connection, Answer::leaving);
+    else if (sendAnswer (connection, Answer::taken))
+        sendAnswer (connection, answerRead (connection) ? takeHandOff (*launch) : Answer::leaving);
+}
+
+bool SingleInstance::sendAnswer (int connection, Answer answer)
+{
+    // Never waits: a launch that went away or stopped reading is not waited for.
+    const auto byte = (char) answer;
+    return ::send (connection, &byte, 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1;
+}
+
+bool SingleInstance::isTakingHandOffs()
+{
+    const std::lock_guard<std::mutex> guard (handOffLock);
+    return takingHandOffs;
 }
 
 SingleInstance::Answer SingleInstance::takeHandOff (HandOff launch)

@@ -18,10 +18,12 @@
     another data folder (XDG_DATA_HOME) runs an instance of its own. Only launches by the same
     user are heard; what they send is bounded in size and time.
 
-    Every launch heard is answered with one byte: taken, leaving or refused. An instance that has
-    begun to quit keeps the name until it is destroyed (or its process ends) but takes no more
-    launches: a launch answered "leaving" tries again until the name is free and then runs as the
-    first.
+    Every launch heard is answered with one byte: taken, leaving or refused. "Taken" is acted on
+    only once the launch has read it, and a last word follows: taken when the instance acted,
+    leaving when it did not after all. So a launch that gave up (it closes its end) is never
+    carried out later, however long the instance was held up. An instance that has begun to quit
+    keeps the name until it is destroyed (or its process ends) but takes no more launches: a launch
+    answered "leaving" tries again until the name is free and then runs as the first.
 
     Thread: claim() on one thread, stopTakingHandOffs() on any; onHandOff runs on the listening
     thread, which the destructor stops and joins.
@@ -53,8 +55,9 @@ public:
 
     /**
         Hands thisLaunch to the instance that listens under the name, or becomes that instance
-        and calls onHandOff for every later launch. onHandOff tells whether it took the launch:
-        false when it can no longer act on one, which stops this instance taking hand-overs.
+        and calls onHandOff for every later launch, once that launch has read that it is taken.
+        onHandOff tells whether it took the launch: false when it can no longer act on one, which
+        stops this instance taking hand-overs.
         A launch that meets a quitting instance waits up to patience (and the turn under way)
         for it to go. When no socket can be made this launch runs alone (first), without
         hearing of later ones.
@@ -82,7 +85,7 @@ public:
     static constexpr size_t maximumMessageBytes = 64 * 1024;
 
 private:
-    /** The byte a listener answers a launch with. */
+    /** A byte a listener answers a launch with; "taken" is followed by the last word. */
     enum class Answer : char
     {
         taken = 'T',
@@ -96,6 +99,8 @@ private:
     bool listen();
     void serve();
     void answerOneLaunch (int connection);
+    static bool sendAnswer (int connection, Answer answer);
+    bool isTakingHandOffs();
     Answer takeHandOff (HandOff launch);
 
     const std::string name;

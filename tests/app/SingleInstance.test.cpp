@@ -5,13 +5,17 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <future>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using Role = SingleInstance::Role;
@@ -76,6 +80,107 @@ std::pair<sockaddr_un, socklen_t> rawAddress (const std::string& name)
     std::copy (name.begin(), name.end(), address.sun_path + 1);
     return { address, (socklen_t) (offsetof (sockaddr_un, sun_path) + 1 + name.size()) };
 }
+
+/** A connection of the test's own to the listener under the name; -1 when none listens. */
+int connectTo (const std::string& name)
+{
+    const auto connection = ::socket (AF_UNIX, SOCK_STREAM, 0);
+    const auto [address, length] = rawAddress (name);
+
+    if (::connect (connection, reinterpret_cast<const sockaddr*> (&address), length) == 0)
+        return connection;
+
+    ::close (connection);
+    return -1;
+}
+
+/**
+    A first instance in a process of its own, which the test can freeze (SIGSTOP) and let go on
+    as a user can. What it hears comes back to the test, a command line a line.
+*/
+class InstanceInOtherProcess
+{
+public:
+    explicit InstanceInOtherProcess (const std::string& name)
+    {
+        int heardPipe[2], keepPipe[2];
+        if (::pipe (heardPipe) != 0 || ::pipe (keepPipe) != 0 || (pid = ::fork()) < 0)
+            return;
+
+        if (pid == 0)
+        {
+            ::close (heardPipe[0]);
+            ::close (keepPipe[1]);
+            run (name, heardPipe[1], keepPipe[0]);
+        }
+
+        ::close (heardPipe[1]);
+        ::close (keepPipe[0]);
+        heard = heardPipe[0];
+        keep = keepPipe[1];
+
+        char ready = 0;
+        running = ::read (heard, &ready, 1) == 1 && ready == '+';
+    }
+
+    ~InstanceInOtherProcess()
+    {
+        if (keep >= 0)
+            end();
+    }
+
+    bool isRunning() const { return running; }
+
+    void freeze() const
+    {
+        ::kill (pid, SIGSTOP);
+        ::waitpid (pid, nullptr, WUNTRACED);
+    }
+
+    void goOn() const { ::kill (pid, SIGCONT); }
+
+    /** Ends the instance (frozen or not); what it heard. */
+    std::string end()
+    {
+        goOn();
+        ::close (std::exchange (keep, -1));
+        std::string heardLines;
+        char buffer[256];
+
+        for (ssize_t received; (received = ::read (heard, buffer, sizeof (buffer))) > 0;)
+            heardLines.append (buffer, (size_t) received);
+
+        ::close (heard);
+        ::waitpid (pid, nullptr, 0);
+        return heardLines;
+    }
+
+private:
+    /** In the child: the instance, until the test closes its end of the keep pipe. */
+    [[noreturn]] static void run (const std::string& name, int heardPipe, int keepPipe)
+    {
+        ::alarm (60);
+
+        {
+            SingleInstance instance (name);
+            const auto role = instance.claim (firstLaunch, [heardPipe] (SingleInstance::HandOff launch)
+                {
+                    const auto line = launch.commandLine.toStdString() + "\n";
+                    return ::write (heardPipe, line.data(), line.size()) == (ssize_t) line.size(); });
+            const char ready = role == Role::first ? '+' : '-';
+            [[maybe_unused]] const auto written = ::write (heardPipe, &ready, 1);
+            char ended = 0;
+            [[maybe_unused]] const auto received = ::read (keepPipe, &ended, 1);
+        }
+
+        ::_exit (0);
+    }
+
+    pid_t pid = -1;
+    int heard = -1;
+    int keep = -1;
+    bool running = false;
+};
 } // namespace
 
 TEST (SingleInstance, LaterLaunchesHandTheirFolderAndCommandLineToTheFirst)
@@ -152,9 +257,8 @@ TEST (SingleInstance, DropsWhatIsTooLongOrCarriesNoAbsoluteFolder)
     EXPECT_EQ (tooLong.claim ({ juce::File ("/tmp"), juce::String::repeatedString ("a", (int) SingleInstance::maximumMessageBytes) }, {}), Role::refused);
 
     // A raw message whose folder is relative, as no launch of the program would send it.
-    const auto connection = ::socket (AF_UNIX, SOCK_STREAM, 0);
-    const auto [address, length] = rawAddress (name);
-    ASSERT_EQ (::connect (connection, reinterpret_cast<const sockaddr*> (&address), length), 0);
+    const auto connection = connectTo (name);
+    ASSERT_GE (connection, 0);
     const std::string relative ("films\0cut.mdrz", 14);
     ASSERT_EQ (::send (connection, relative.data(), relative.size(), MSG_NOSIGNAL), (ssize_t) relative.size());
     ::close (connection);
@@ -245,26 +349,102 @@ TEST (SingleInstance, ALaunchTakenBeforeHandOffsStopHasReachedTheCallbackWhenThe
     EXPECT_EQ (role.get(), Role::handedOver);
 }
 
-TEST (SingleInstance, AListenerThatClosesWithoutAnAnswerHasTakenTheLaunch)
+TEST (SingleInstance, ALaunchThatGaveUpOnAFrozenInstanceIsNotCarriedOutWhenTheInstanceGoesOn)
 {
-    // As one of an earlier version does: it reads to the end and closes.
     const auto name = uniqueName();
-    const auto listening = ::socket (AF_UNIX, SOCK_STREAM, 0);
-    const auto [address, length] = rawAddress (name);
-    ASSERT_EQ (::bind (listening, reinterpret_cast<const sockaddr*> (&address), length), 0);
-    ASSERT_EQ (::listen (listening, 1), 0);
+    InstanceInOtherProcess first (name);
+    ASSERT_TRUE (first.isRunning());
+    first.freeze();
 
-    auto reader = std::async (std::launch::async, [listening]
-        {
-            const auto connection = ::accept (listening, nullptr, nullptr);
-            char buffer[256];
-            while (::read (connection, buffer, sizeof (buffer)) > 0) {}
-            ::close (connection); });
+    SingleInstance gaveUp (name);
+    EXPECT_EQ (gaveUp.claim (lateLaunch, {}, 200ms), Role::gaveUp);
 
-    SingleInstance later (name);
-    EXPECT_EQ (later.claim (lateLaunch, {}, 300ms), Role::handedOver);
-    reader.get();
-    ::close (listening);
+    first.goOn();
+    SingleInstance next (name);
+    EXPECT_EQ (next.claim ({ juce::File ("/tmp"), "next.mdrz" }, {}), Role::handedOver);
+    EXPECT_EQ (first.end(), "next.mdrz\n");
+}
+
+TEST (SingleInstance, ALaunchIsActedOnOnlyOnceItHasReadThatItIsTaken)
+{
+    // By hand: a launch that reads its answer at once and closes, as one of an earlier version
+    // does; one that closes with the answer unread, as one whose wait ends just then; one that
+    // reads only once the instance has given up waiting for it and closed.
+    struct Case
+    {
+        short waitFor;
+        size_t reads;
+        std::string answers;
+        bool actedOn;
+    };
+
+    const Case cases[] = {
+        { POLLIN, 1, "T", true },
+        { POLLIN, 0, "", false },
+        { POLLRDHUP, 2, "TL", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("answers read: " + c.answers);
+        const auto name = uniqueName();
+        HeardLaunches heard;
+        SingleInstance first (name);
+        ASSERT_EQ (first.claim (firstLaunch, heard.recorder()), Role::first);
+
+        const auto connection = connectTo (name);
+        ASSERT_GE (connection, 0);
+        const std::string message ("/tmp\0byHand.mdrz", 16);
+        ASSERT_EQ (::send (connection, message.data(), message.size(), MSG_NOSIGNAL), (ssize_t) message.size());
+        ::shutdown (connection, SHUT_WR);
+
+        pollfd answered{ connection, c.waitFor, 0 };
+        ASSERT_EQ (::poll (&answered, 1, 10000), 1);
+        std::string answers (c.reads, '\0');
+        answers.resize ((size_t) std::max (::recv (connection, answers.data(), c.reads, MSG_WAITALL), ssize_t (0)));
+        EXPECT_EQ (answers, c.answers);
+        ::close (connection);
+
+        // Served in turn: once the next launch is taken, the one by hand has been dealt with.
+        SingleInstance next (name);
+        EXPECT_EQ (next.claim ({ juce::File ("/tmp"), "next.mdrz" }, {}), Role::handedOver);
+        juce::StringArray commandLines;
+
+        for (const auto& launch : heard.waitFor (1))
+            commandLines.add (launch.commandLine);
+
+        EXPECT_EQ (commandLines, c.actedOn ? juce::StringArray ({ "byHand.mdrz", "next.mdrz" }) : juce::StringArray ({ "next.mdrz" }));
+    }
+}
+
+TEST (SingleInstance, ListenersOfEarlierVersionsAreTakenAtTheirWord)
+{
+    // They read to the end, then close without a word (the first version, which had taken the
+    // launch) or after one answer, with no last word to follow "taken".
+    const std::pair<std::string, Role> cases[] = { { "", Role::handedOver }, { "T", Role::handedOver }, { "R", Role::refused } };
+
+    for (const auto& [word, role] : cases)
+    {
+        SCOPED_TRACE ("word: " + word);
+        const auto name = uniqueName();
+        const auto listening = ::socket (AF_UNIX, SOCK_STREAM, 0);
+        const auto [address, length] = rawAddress (name);
+        ASSERT_EQ (::bind (listening, reinterpret_cast<const sockaddr*> (&address), length), 0);
+        ASSERT_EQ (::listen (listening, 1), 0);
+
+        auto reader = std::async (std::launch::async, [listening, word = word]
+            {
+                const auto connection = ::accept (listening, nullptr, nullptr);
+                char buffer[256];
+                while (::read (connection, buffer, sizeof (buffer)) > 0) {}
+                ::send (connection, word.data(), word.size(), MSG_NOSIGNAL);
+                ::close (connection); });
+
+        SingleInstance later (name);
+        EXPECT_EQ (later.claim (lateLaunch, {}, 300ms), role);
+        reader.get();
+        ::close (listening);
+    }
 }
 
 TEST (SingleInstance, NameDependsOnTheDataFolder)
