@@ -1,8 +1,9 @@
 // The composition debug log of an audio log for projects of 1 000 and 10 000 composed sections
 // over a 20-second video: the report alone, the export's preparation on the message thread
 // (the music copied and the report built), and the export thread's writing of both files.
-// Each is run three times and the medians are printed, with the time per section at 10 000
-// against that at 1 000 (1 for a cost proportional to the sections).
+// Each is run five times and the medians are printed, with the report's time per section at
+// 10 000 against that at 1 000 (1 for a cost proportional to the sections). The report is
+// timed in the thread's processor time, which other work on a shared machine does not inflate.
 //
 // usage: taskset -c 0,1 composition_report_benchmark [--universe FOLDER]
 
@@ -22,7 +23,7 @@ namespace
 {
 constexpr double videoSeconds = 20.0;
 constexpr int sizes[] = { 1000, 10000 };
-constexpr int runs = 3;
+constexpr int runs = 5;
 
 /** Sections two beats apart, every type in turn and every third with the brand melody, composed
     by the kernel: nearly all of them lie past the video's end, and each is reported in full. */
@@ -66,7 +67,9 @@ Times measure (int sections, PackageLookup& packages, const juce::File& logs)
 
     Times times;
     juce::String report;
-    times.report = timeSeconds ([&] { report = buildCompositionDebugLog (song, copyCompositionDebugProject (controller), feedback); });
+    const auto start = threadMs();
+    report = buildCompositionDebugLog (song, copyCompositionDebugProject (controller), feedback);
+    times.report = (threadMs() - start) / 1000.0;
     times.reportBytes = report.getNumBytesAsUTF8();
 
     AudioLogExporter::Job job;
@@ -108,7 +111,7 @@ int main (int argc, char** argv)
         const auto print = [&name] (const char* what, double value)
         { RenderBenchSupport::print ((what + name).c_str(), value); };
         print ("report_bytes_", (double) bytes);
-        print ("report_s_", median (reports));
+        print ("report_cpu_s_", median (reports));
         print ("report_per_section_us_", perSection[s] * 1.0e6);
         print ("prepare_s_", median (prepares));
         print ("write_files_s_", median (writes));
