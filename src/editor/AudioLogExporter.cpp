@@ -10,6 +10,7 @@
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
+#include <string>
 
 /** What an export's thread, its upload's task and the reports it posts share. */
 struct AudioLogExporter::Shared
@@ -25,9 +26,24 @@ namespace
 {
 constexpr double writtenShare = 0.1;
 
-juce::String withCrLf (const juce::String& text)
+/** The text's UTF-8 with a carriage return before every line feed, in one pass: a replacement
+    per line would copy the whole report for each of its lines. */
+std::string withCrLf (const juce::String& text)
 {
-    return text.replace ("\n", "\r\n");
+    const auto* bytes = text.toRawUTF8();
+    const auto* end = bytes + text.getNumBytesAsUTF8();
+    std::string result;
+    result.reserve (static_cast<size_t> (end - bytes) + static_cast<size_t> (std::count (bytes, end, '\n')));
+
+    for (const auto* byte = bytes; byte != end; ++byte)
+    {
+        if (*byte == '\n')
+            result += '\r';
+
+        result += *byte;
+    }
+
+    return result;
 }
 } // namespace
 

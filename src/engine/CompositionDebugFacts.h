@@ -63,15 +63,3 @@ bool isInAudioFileList (const AudioFileList& list, const AudioFile* file);
 
 /** "added", "added (LUFS fallback - quietest eligible)", "rejected: <reason>" or "eligible (not selected yet)". */
 juce::String loopCandidateStatus (const ScorePart& part, AudioFile* file);
-
-/** Collects a report's lines, each ended by a line feed. */
-struct DebugLines
-{
-    DebugLines& operator<< (const juce::String& line)
-    {
-        text << line << "\n";
-        return *this;
-    }
-
-    juce::String text;
-};

@@ -2,11 +2,14 @@
 
 #include "engine/AudioFile.h"
 #include "engine/CompositionDebugFacts.h"
+#include "engine/DebugLines.h"
 #include "engine/LoudnessMath.h"
 #include "engine/Score.h"
 #include "engine/ScoreController.h"
 #include "engine/ScorePart.h"
 #include "engine/Song.h"
+
+#include <unordered_map>
 
 namespace
 {
@@ -54,12 +57,6 @@ juce::String sampleLufsValue (const AudioFile* file)
     return file->hasAnalytics ? debugLufsText (file->lufs) : juce::String ("no analytics");
 }
 
-/** Appends a block that already ends with its own line feed. */
-void addBlock (DebugLines& lines, const juce::String& block)
-{
-    lines.text << block;
-}
-
 void addOverview (DebugLines& lines, const Song& song, const ScorePart& part)
 {
     lines << "### Overview" << "";
@@ -75,7 +72,7 @@ void addOverview (DebugLines& lines, const Song& song, const ScorePart& part)
     if (song.legacy)
         pairs.set ("Allowed parts", formatAllowedParts (part.timeMarker.allowedParts));
 
-    addBlock (lines, markdownKeyValueTable (pairs));
+    lines.addBlock (markdownKeyValueTable (pairs));
     lines << "";
 }
 
@@ -93,7 +90,7 @@ void addPackageLufs (DebugLines& lines, const Song& song)
     juce::StringPairArray pairs;
     pairs.set ("Min", debugLufsText (controller->minLoopLufs));
     pairs.set ("Max", debugLufsText (controller->maxLoopLufs));
-    addBlock (lines, markdownKeyValueTable (pairs));
+    lines.addBlock (markdownKeyValueTable (pairs));
 }
 
 juce::String rankingNotes (const PartSelectionPool& pool, bool inPool, bool current)
@@ -169,7 +166,7 @@ void addTargets (DebugLines& lines, const Song& song, const ScorePart& part)
     if (! part.lufsFallbackLoops.empty())
         pairs.set ("LUFS fallback loops", juce::String (static_cast<int> (part.lufsFallbackLoops.size())));
 
-    addBlock (lines, markdownKeyValueTable (pairs));
+    lines.addBlock (markdownKeyValueTable (pairs));
     lines << "";
 }
 
@@ -179,7 +176,7 @@ void addCandidateTable (DebugLines& lines, const Song& song, const ScorePart& pa
     pairs.set ("Max individual cap", debugLufsText (part.maxIndividualLoopLufs));
     pairs.set ("Min combined target", debugLufsText (part.minTargetLoopLufs));
     pairs.set ("Max combined target", debugLufsText (part.maxTargetLoopLufs));
-    addBlock (lines, markdownKeyValueTable (pairs));
+    lines.addBlock (markdownKeyValueTable (pairs));
     lines << "";
 
     const auto candidates = collectLoopCandidates (&song, &part);
@@ -190,11 +187,11 @@ void addCandidateTable (DebugLines& lines, const Song& song, const ScorePart& pa
         return;
     }
 
-    addBlock (lines, markdownTableRow ({ "Sample", "LUFS", "Status" }) + markdownTableSeparator (3));
+    lines.addBlock (markdownTableRow ({ "Sample", "LUFS", "Status" }) + markdownTableSeparator (3));
 
     for (const auto& candidate : candidates)
-        addBlock (lines, markdownTableRow ({ markdownInlineCode (debugUtf8 (candidate.audioFile->name)), sampleLufsValue (candidate.audioFile),
-                                             loopCandidateStatus (part, candidate.audioFile) }));
+        lines.addBlock (markdownTableRow ({ markdownInlineCode (debugUtf8 (candidate.audioFile->name)), sampleLufsValue (candidate.audioFile),
+                                            loopCandidateStatus (part, candidate.audioFile) }));
 }
 
 void addCandidates (DebugLines& lines, const Song& song, const ScorePart& part)
@@ -223,7 +220,7 @@ void addTheme (DebugLines& lines, const ScorePart& part)
         juce::StringPairArray pairs;
         pairs.set ("Sample", markdownInlineCode (debugUtf8 (part.theme->name)));
         pairs.set ("LUFS", sampleLufsValue (part.theme));
-        addBlock (lines, markdownKeyValueTable (pairs));
+        lines.addBlock (markdownKeyValueTable (pairs));
     }
 
     lines << "";
@@ -236,12 +233,12 @@ void addLoops (DebugLines& lines, const ScorePart& part)
     if (part.loopList.files.empty())
         lines << "_None_";
     else
-        addBlock (lines, markdownTableRow ({ "Sample", "LUFS", "Status" }) + markdownTableSeparator (3));
+        lines.addBlock (markdownTableRow ({ "Sample", "LUFS", "Status" }) + markdownTableSeparator (3));
 
     for (auto* loop : part.loopList.files)
         if (loop != nullptr)
-            addBlock (lines, markdownTableRow ({ markdownInlineCode (debugUtf8 (loop->name)), sampleLufsValue (loop),
-                                                 part.isLufsFallbackLoop (loop) ? "LUFS fallback - quietest eligible" : "normal" }));
+            lines.addBlock (markdownTableRow ({ markdownInlineCode (debugUtf8 (loop->name)), sampleLufsValue (loop),
+                                                part.isLufsFallbackLoop (loop) ? "LUFS fallback - quietest eligible" : "normal" }));
 
     lines << "";
 }
@@ -253,11 +250,11 @@ void addEvents (DebugLines& lines, const ScorePart& part)
     if (part.eventList.files.empty())
         lines << "_None_";
     else
-        addBlock (lines, markdownTableRow ({ "Sample", "LUFS" }) + markdownTableSeparator (2));
+        lines.addBlock (markdownTableRow ({ "Sample", "LUFS" }) + markdownTableSeparator (2));
 
     for (auto* event : part.eventList.files)
         if (event != nullptr)
-            addBlock (lines, markdownTableRow ({ markdownInlineCode (debugUtf8 (event->name)), sampleLufsValue (event) }));
+            lines.addBlock (markdownTableRow ({ markdownInlineCode (debugUtf8 (event->name)), sampleLufsValue (event) }));
 }
 
 //==============================================================================
@@ -286,7 +283,7 @@ void addPackage (DebugLines& lines, const Song& song, const CompositionDebugProj
     pairs.set ("Name", project.packageName.has_value() ? markdownInlineCode (*project.packageName) : juce::String ("_Unknown package_"));
     pairs.set ("Composition mode", song.legacy ? "Use Legacy Mode" : "LUFS target");
     pairs.set ("Dedicated drums/bass loops", debugYesNo (hasDedicatedDrumsOrBass (song)));
-    addBlock (lines, markdownKeyValueTable (pairs));
+    lines.addBlock (markdownKeyValueTable (pairs));
     lines << "" << "";
 
     if (song.legacy)
@@ -317,7 +314,7 @@ void addFeedback (DebugLines& lines, const QALogFeedback& feedback)
     juce::StringPairArray pairs;
     pairs.set ("Rating", juce::String (feedback.rating) + "/5 " + ratingStars (feedback.rating));
     pairs.set ("Comment", hasComment ? "See below" : "_No comment_");
-    addBlock (lines, markdownKeyValueTable (pairs));
+    lines.addBlock (markdownKeyValueTable (pairs));
 
     if (hasComment)
     {
@@ -330,18 +327,31 @@ void addFeedback (DebugLines& lines, const QALogFeedback& feedback)
     lines << "" << "---" << "";
 }
 
-const ScorePart* findPartStartingAt (const Song& song, const ScoreTime& start)
+using PartsByStart = std::unordered_map<double, const ScorePart*>;
+
+/** The first of the score's parts at each start in beats, built once so that each section
+    finds its part without searching them all. Exact equality: a part that starts a fraction of
+    a beat elsewhere is another section's. */
+PartsByStart indexPartsByStart (const Song& song)
 {
+    PartsByStart parts;
     const auto* controller = song.scoreController.get();
 
     if (controller == nullptr || controller->score == nullptr)
-        return nullptr;
+        return parts;
+
+    parts.reserve (controller->score->parts.size());
 
     for (const auto& part : controller->score->parts)
-        if (part.timeMarker.scoreTime.inBeats() == start.inBeats())
-            return &part;
+        parts.emplace (part.timeMarker.scoreTime.inBeats(), &part);
 
-    return nullptr;
+    return parts;
+}
+
+const ScorePart* findPartStartingAt (const PartsByStart& parts, const ScoreTime& start)
+{
+    const auto found = parts.find (start.inBeats());
+    return found != parts.end() ? found->second : nullptr;
 }
 } // namespace
 
@@ -359,7 +369,7 @@ juce::String buildScorePartDebugMarkdownImpl (const Song* song, const ScorePart*
     addTheme (lines, *part);
     addLoops (lines, *part);
     addEvents (lines, *part);
-    return lines.text;
+    return lines.toString();
 }
 
 juce::String buildCompositionDebugLog (const Song* song, const CompositionDebugProject& project, const QALogFeedback& feedback)
@@ -369,6 +379,7 @@ juce::String buildCompositionDebugLog (const Song* song, const CompositionDebugP
     addPackage (lines, *song, project);
     lines << "---" << "";
     addFeedback (lines, feedback);
+    const auto parts = indexPartsByStart (*song);
 
     for (size_t i = 0; i < project.sections.size(); ++i)
     {
@@ -381,8 +392,8 @@ juce::String buildCompositionDebugLog (const Song* song, const CompositionDebugP
             lines << "" << "---" << "";
 
         lines << "## Section " + juce::String (static_cast<int> (i) + 1) + " - " + debugPartTypeName (section->type) << "";
-        addBlock (lines, buildScorePartDebugMarkdownImpl (song, findPartStartingAt (*song, section->scoreTime)));
+        lines.addBlock (buildScorePartDebugMarkdownImpl (song, findPartStartingAt (parts, section->scoreTime)));
     }
 
-    return lines.text;
+    return lines.toString();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/AudioFile.h"
 #include "engine/CompositionDebugFacts.h"
+#include "engine/DebugLines.h"
 #include "engine/LoudnessMath.h"
 #include "engine/ScorePart.h"
 #include "engine/Song.h"
@@ -160,5 +161,5 @@ juce::String buildScorePartDebugText (const Song* song, const ScorePart* part)
     addTargetLines (lines, *song, *part);
     addCandidateLines (lines, *song, *part);
     addMaterial (lines, *part);
-    return lines.text;
+    return lines.toString();
 }

@@ -232,3 +232,17 @@ TEST_F (AudioLogExporterTest, TwoExportsRunSideBySideWithTheirOwnFiles)
     EXPECT_TRUE (logs.getChildFile ("audio_log_2026-03-05_14-07-09_1234.wav").existsAsFile());
     EXPECT_EQ (standIn.countRequests (audioLogPath), 2);
 }
+
+TEST_F (AudioLogExporterTest, ALongReportIsWrittenWithCrLfLineEndsInOnePass)
+{
+    // Each line end was once replaced by copying the whole report, a time growing with the
+    // square of the lines: 46 s for 50 000 of these lines, about an hour for 500 000, far beyond
+    // the test's timeout. One pass takes milliseconds.
+    constexpr int lines = 500000;
+    const auto line = juce::String::fromUTF8 ("| `\xe2\x98\x85` | -12.00 LUFS |");
+    auto job = prepare (logs);
+    job.report = juce::String::repeatedString (line + "\n", lines);
+
+    ASSERT_TRUE (AudioLogExporter::writeFiles (job));
+    EXPECT_TRUE (readBytes (job.getReportFile()) == juce::String::repeatedString (line + "\r\n", lines).toStdString());
+}

@@ -7,11 +7,13 @@
 namespace
 {
 thread_local size_t allocations = 0;
+thread_local size_t allocatedBytes = 0;
 thread_local size_t largest = 0;
 
 void* allocate (size_t size, std::align_val_t alignment = std::align_val_t (alignof (std::max_align_t))) noexcept
 {
     ++allocations;
+    allocatedBytes += size;
     largest = std::max (size, largest);
 
     const auto bytes = std::max (size, size_t{ 1 });
@@ -57,7 +59,7 @@ void operator delete[] (void* memory, const std::nothrow_t&) noexcept { std::fre
 void operator delete (void* memory, std::align_val_t, const std::nothrow_t&) noexcept { std::free (memory); }
 void operator delete[] (void* memory, std::align_val_t, const std::nothrow_t&) noexcept { std::free (memory); }
 
-AllocationCounter::AllocationCounter() noexcept : start (allocations)
+AllocationCounter::AllocationCounter() noexcept : start (allocations), startBytes (allocatedBytes)
 {
     largest = 0;
 }
@@ -65,6 +67,11 @@ AllocationCounter::AllocationCounter() noexcept : start (allocations)
 size_t AllocationCounter::getCount() const noexcept
 {
     return allocations - start;
+}
+
+size_t AllocationCounter::getBytes() const noexcept
+{
+    return allocatedBytes - startBytes;
 }
 
 size_t AllocationCounter::getLargestSize() const noexcept

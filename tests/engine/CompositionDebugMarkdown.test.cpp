@@ -1,4 +1,5 @@
 #include "engine/CompositionDebugMarkdown.h"
+#include "AllocationCounter.h"
 #include "engine/Score.h"
 #include "engine/ScoreController.h"
 #include "engine/ScorePart.h"
@@ -225,7 +226,7 @@ TEST_F (DebugMarkdownTest, WithoutRankingOrEligibleLoopTheTargetsFollowAndTheCap
 TEST_F (DebugMarkdownTest, TheLogListsPackageFeedbackAndEverySectionByItsStart)
 {
     loop ("drums.wav", LoopSubType::Drums, -14.0);
-    score.parts.resize (2);
+    score.parts.resize (3);
     auto& first = score.parts[0];
     first.timeMarker.type = ScorePartType::Start;
     first.currentPartName = "I";
@@ -233,6 +234,9 @@ TEST_F (DebugMarkdownTest, TheLogListsPackageFeedbackAndEverySectionByItsStart)
     second.timeMarker.type = ScorePartType::Climax;
     second.timeMarker.scoreTime = ScoreTime (2, 1, 0.5);
     second.currentPartName = "A";
+    // A later part at the same start is never the one reported.
+    score.parts[2] = second;
+    score.parts[2].currentPartName = "B";
 
     TimeMarker climax;
     climax.type = ScorePartType::Climax;
@@ -285,6 +289,36 @@ TEST_F (DebugMarkdownTest, TheLogListsPackageFeedbackAndEverySectionByItsStart)
                    + separator + "## Section 3 - Start\n\n" + startReport
                    + separator + "## Section 4 - Build Down\n\n_No score part for this section._\n"
                    + separator + "## Section 5 - Climax\n\n" + climaxReport);
+}
+
+TEST_F (DebugMarkdownTest, TheLogOfManySectionsIsBuiltWithoutCopyingItAgainForEachSection)
+{
+    // Appending each section to the log once copied the whole log so far: some 2 000 bytes taken
+    // per byte of a log of 1 000 sections, and a log of 10 000 sections took minutes.
+    loop ("drums.wav", LoopSubType::Drums, -14.0);
+    loop ("chords.wav", LoopSubType::Chords, -20.0);
+    constexpr int sections = 1000;
+    CompositionDebugProject project;
+    score.parts.resize (sections);
+
+    for (int i = 0; i < sections; ++i)
+    {
+        auto& sectionPart = score.parts[static_cast<size_t> (i)];
+        sectionPart.timeMarker.type = ScorePartType::Climax;
+        sectionPart.timeMarker.scoreTime = ScoreTime::fromWholeBeats (2 * i);
+        sectionPart.currentPartName = "A";
+        sectionPart.useLufsTarget = true;
+        project.sections.push_back (sectionPart.timeMarker);
+    }
+
+    const auto& composedSong = song();
+    const AllocationCounter counter;
+    const auto text = buildCompositionDebugLog (&composedSong, project, { 5, "Fine" });
+    const auto bytesPerByte = static_cast<double> (counter.getBytes()) / static_cast<double> (text.getNumBytesAsUTF8());
+
+    EXPECT_TRUE (text.contains ("\n## Section 1000 - Climax\n\n### Overview\n"));
+    EXPECT_FALSE (text.contains ("_No score part for this section._")) << "every section finds its part";
+    EXPECT_LT (bytesPerByte, 64.0);
 }
 
 TEST_F (DebugMarkdownTest, PackageAndFeedbackBlocksFollowWhatIsKnown)
