@@ -16,16 +16,35 @@ SizeLimitedWindow::SizeLimitedWindow (const juce::String& name, juce::Colour bac
     keepLimitsInSizeHints();
 }
 
+// The hints are mended before the content is laid out again, which may take a while.
 void SizeLimitedWindow::moved()
 {
-    DocumentWindow::moved();
     keepLimitsInSizeHints();
+    DocumentWindow::moved();
 }
 
 void SizeLimitedWindow::resized()
 {
-    DocumentWindow::resized();
     keepLimitsInSizeHints();
+    DocumentWindow::resized();
+}
+
+void SizeLimitedWindow::paintOverChildren (juce::Graphics& g)
+{
+    DocumentWindow::paintOverChildren (g);
+
+    // The framework lets a back buffer go after 3 s without a paint; a pause of a second is
+    // checked, and no round trip to the display is made at the paints in between.
+    constexpr juce::uint32 pause = 1000;
+    const auto now = juce::Time::getMillisecondCounter();
+    auto* peer = getPeer();
+    auto* window = peer != nullptr ? peer->getNativeHandle() : nullptr;
+
+    if (window != paintedWindow || now - lastPaintTime >= pause)
+        keepLimitsInSizeHints();
+
+    paintedWindow = window;
+    lastPaintTime = now;
 }
 
 void SizeLimitedWindow::keepLimitsInSizeHints()

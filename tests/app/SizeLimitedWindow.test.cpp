@@ -47,6 +47,9 @@ protected:
         { w.window.setTopLeftPosition (w.window.getX() + 40, w.window.getY() + 30); } };
     const Step resize{ "a resize", [] (LimitedWindow& w)
         { w.window.setSize (900, 650); } };
+    // The framework lets the window's back buffer go after three seconds without a paint.
+    const Step pause{ "a pause in painting", [] (LimitedWindow&)
+        { juce::MessageManager::getInstance()->runDispatchLoopUntil (3500); } };
 
     /** The hints hold the smallest size, and the window's placement for a window manager that has
         yet to place it. */
@@ -60,11 +63,13 @@ protected:
 };
 } // namespace
 
-// Each change is checked before the framework handles anything the display sends back.
+// Each change is checked at once, before the framework hears back from the display, and again
+// once the window has been painted: the framework places a window anew when it makes the window's
+// back buffer, at its first paint and at the first after a pause.
 TEST_F (SizeLimitedWindowTest, TheSmallestSizeHoldsThroughEveryChangeOfTheBoundsTheProgramMakes)
 {
     const std::vector<std::vector<Step>> orders{
-        { place, show, toggleFullScreen, toggleFullScreen, move, resize },
+        { place, show, toggleFullScreen, toggleFullScreen, move, resize, pause },
         { show, place, move, resize, toggleFullScreen, move, toggleFullScreen },
     };
 
@@ -80,6 +85,11 @@ TEST_F (SizeLimitedWindowTest, TheSmallestSizeHoldsThroughEveryChangeOfTheBounds
         {
             SCOPED_TRACE (juce::String ("after ") + step.name + " of order " + juce::String (&order - orders.data()));
             step.take (limited);
+            expectWhole (limited.window);
+
+            SCOPED_TRACE ("and the paint that follows");
+            limited.window.repaint();
+            limited.window.getPeer()->performAnyPendingRepaintsNow();
             expectWhole (limited.window);
         }
     }
