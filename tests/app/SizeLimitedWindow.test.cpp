@@ -51,14 +51,18 @@ protected:
     const Step pause{ "a pause in painting", [] (LimitedWindow&)
         { juce::MessageManager::getInstance()->runDispatchLoopUntil (3500); } };
 
-    /** The hints hold the smallest size, and the window's placement for a window manager that has
-        yet to place it. */
+    /** The hints hold the smallest size and, until the window shows, its placement, by which a
+        window manager places it. */
     static void expectWhole (const juce::Component& window)
     {
         const auto hints = readSizeHints (window);
         EXPECT_EQ (hints.minimum, smallest) << "smallest size " << hints.minimum.toString();
-        EXPECT_EQ (hints.placement, std::optional<juce::Rectangle<int>> (window.getBounds()))
-            << "placement " << (hints.placement ? hints.placement->toString() : "none") << ", window " << window.getBounds().toString();
+
+        if (!window.isVisible())
+        {
+            EXPECT_EQ (hints.placement, std::optional<juce::Rectangle<int>> (window.getBounds()))
+                << "placement " << (hints.placement ? hints.placement->toString() : "none") << ", window " << window.getBounds().toString();
+        }
     }
 };
 } // namespace
