@@ -19,11 +19,11 @@ bool FullScreenShortcut::keyPressed (const juce::KeyPress& key, juce::Component*
     if (!matches (key))
         return false;
 
-    auto* peer = windowContent.getPeer();
+    auto* window = windowContent.findParentComponentOfClass<juce::ResizableWindow>();
 
-    if (peer == nullptr)
+    if (window == nullptr || !window->isOnDesktop())
         return false;
 
-    peer->setFullScreen (!peer->isFullScreen());
+    window->setFullScreen (!window->isFullScreen());
     return true;
 }

@@ -8,7 +8,6 @@
 #include "services/SecretServiceCredentialStore.h"
 
 #include <cstdio>
-#include <limits>
 
 namespace
 {
@@ -134,22 +133,20 @@ void JUCEVideoPlayerApplication::openFile (juce::String commandLine, juce::File 
 
 //==============================================================================
 JUCEVideoPlayerApplication::MainWindow::MainWindow (const juce::String& name, Server& server)
-    : DocumentWindow (name, juce::Desktop::getInstance().getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId), DocumentWindow::allButtons)
+    : SizeLimitedWindow (name, juce::Desktop::getInstance().getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId), 800, 600)
     , mainComponent (std::make_unique<MainComponent> (server, SecretServiceCredentialStore::connect()))
 {
-    setUsingNativeTitleBar (true);
     // The keys belong to the page on show: the window, given the focus back by the display, passes
     // it on rather than keeping it from the page.
     setWantsKeyboardFocus (false);
     setContentNonOwned (mainComponent.get(), true);
-    setResizable (true, true);
 
+    // On a screen smaller than the smallest size the window takes that size.
     if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
-        setBounds (display->userArea);
+        setBoundsConstrained (display->userArea);
 
     setName (name + " - v" + JUCEApplication::getInstance()->getApplicationVersion());
     setVisible (true);
-    setResizeLimits (800, 600, std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
 }
 
 JUCEVideoPlayerApplication::MainWindow::~MainWindow()

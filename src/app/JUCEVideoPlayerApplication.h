@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/SingleInstance.h"
+#include "app/SizeLimitedWindow.h"
 #include "services/Server.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -41,7 +42,7 @@ public:
 
     //==============================================================================
     /** The one top-level window; its content is the main component. */
-    class MainWindow : public juce::DocumentWindow
+    class MainWindow : public SizeLimitedWindow
     {
     public:
         MainWindow (const juce::String& name, Server& server);

@@ -93,8 +93,8 @@ TEST_F (ApplicationEndToEnd, SignsInSynchronisesAndReachesTheEditingPage)
     launch();
     const auto windows = display->getSession().findWindows (ProgramUser::windowName);
     ASSERT_EQ (windows.size(), 1u);
-    // The framework's first move of the window writes its size hints without the smallest size;
-    // handling the move's configure event writes them again.
+    // The framework places the window anew at its first paint, its size hints without the
+    // smallest size until the window writes it back once the paint is done.
     EXPECT_TRUE (ProgramUser::waitFor ([&]
         { return display->getSession().getMinimumSize (windows.front()) == juce::Point<int> (800, 600); },
         10s))

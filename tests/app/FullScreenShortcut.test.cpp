@@ -11,10 +11,15 @@ using Mods = juce::ModifierKeys;
 class FullScreenShortcutTest : public DesktopTest
 {
 protected:
-    FullScreenShortcutTest() { window.setBounds (100, 100, 400, 300); }
+    FullScreenShortcutTest()
+    {
+        window.setContentNonOwned (&content, false);
+        window.setBounds (100, 100, 400, 300);
+    }
 
-    juce::Component window;
-    FullScreenShortcut shortcut{ window };
+    juce::Component content;
+    juce::ResizableWindow window{ "window", false };
+    FullScreenShortcut shortcut{ content };
 };
 } // namespace
 
@@ -47,12 +52,12 @@ TEST_F (FullScreenShortcutTest, CtrlFTogglesTheWindowAndOtherKeysPassOn)
         SCOPED_TRACE (c.name);
         const auto wasFullScreen = peer.isFullScreen();
 
-        EXPECT_EQ (shortcut.keyPressed (c.key, &window), c.consumed);
+        EXPECT_EQ (shortcut.keyPressed (c.key, &content), c.consumed);
         EXPECT_EQ (peer.isFullScreen(), c.consumed != wasFullScreen);
     }
 }
 
 TEST_F (FullScreenShortcutTest, WithoutAWindowTheKeyPassesOn)
 {
-    EXPECT_FALSE (shortcut.keyPressed (x11KeyPress ('f', Mods::ctrlModifier), &window));
+    EXPECT_FALSE (shortcut.keyPressed (x11KeyPress ('f', Mods::ctrlModifier), &content));
 }

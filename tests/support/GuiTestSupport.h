@@ -4,6 +4,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <optional>
 
 /** Helpers for interface tests: a fixture that starts the framework's GUI side, snapshots
     written as PNG files into the build folder's gallery, pixel probes, key presses built as X11
@@ -222,6 +223,19 @@ private:
 /** How many requests the framework has sent to the X display so far: the difference over some
     work tells how much of it went to the display (a round trip each for some). */
 unsigned long displayRequestCount();
+
+/** What a window on the desktop tells the window manager of its size (WM_NORMAL_HINTS). */
+struct SizeHints
+{
+    /** 0 x 0 when the window asks for none. */
+    juce::Point<int> minimum;
+    /** The position and size the program gave the window, when the hints hold them. */
+    std::optional<juce::Rectangle<int>> placement;
+};
+
+/** The window's size hints, read through the framework's own connection to the display: as the
+    requests the framework has sent so far leave them. */
+SizeHints readSizeHints (const juce::Component& window);
 
 /** Base of suites that open windows, menus or take the keyboard focus (gui label, X display). */
 class DesktopTest : public ::testing::Test

@@ -1,6 +1,6 @@
 // Kept apart from GuiTestSupport.h: the X11 headers define macros that clash with the framework's names.
 
-// The framework's own connection to the display counts its requests.
+// The framework's own connection to the display counts its requests and reads its windows' hints.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 
 #include "GuiTestSupport.h"
@@ -40,6 +40,34 @@ unsigned long displayRequestCount()
 
     const juce::XWindowSystemUtilities::ScopedXLock lock;
     return XNextRequest (display);
+}
+
+SizeHints readSizeHints (const juce::Component& window)
+{
+    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+    auto* peer = window.getPeer();
+
+    if (display == nullptr || peer == nullptr)
+        return {};
+
+    XSizeHints hints{};
+    long supplied = 0;
+    {
+        const juce::XWindowSystemUtilities::ScopedXLock lock;
+
+        if (XGetWMNormalHints (display, (::Window) peer->getNativeHandle(), &hints, &supplied) == 0)
+            return {};
+    }
+
+    SizeHints read;
+
+    if ((hints.flags & PMinSize) != 0)
+        read.minimum = { hints.min_width, hints.min_height };
+
+    if ((hints.flags & (USPosition | USSize)) == (USPosition | USSize))
+        read.placement = juce::Rectangle<int> (hints.x, hints.y, hints.width, hints.height);
+
+    return read;
 }
 
 VirtualDesktop::~VirtualDesktop()

@@ -1,6 +1,5 @@
 #include "PrivateDisplay.h"
 
-#include <map>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -73,29 +72,12 @@ PrivateDisplay::~PrivateDisplay()
 
 void PrivateDisplay::wakeWindowsUntilEnded()
 {
-    // A window is left alone while it settles: woken while the framework still moves it, it may
-    // handle a configure event early and leave its size hints without its smallest size.
-    using Clock = std::chrono::steady_clock;
-    std::map<unsigned long, Clock::time_point> firstSeen;
     std::unique_lock<std::mutex> hold (wakerLock);
 
     while (!wakerEnding.wait_for (hold, std::chrono::milliseconds (100), [this]
         { return ended; }))
-    {
-        const auto now = Clock::now();
-        std::map<unsigned long, Clock::time_point> seen;
-
         for (const auto window : wakerSession->getMappedTopLevelWindows())
-        {
-            const auto found = firstSeen.find (window);
-            seen[window] = found == firstSeen.end() ? now : found->second;
-
-            if (now - seen[window] >= std::chrono::seconds (2))
-                wakerSession->wake (window);
-        }
-
-        firstSeen = std::move (seen);
-    }
+            wakerSession->wake (window);
 }
 
 bool PrivateDisplay::xdotool (const std::vector<std::string>& arguments) const

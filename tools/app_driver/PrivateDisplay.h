@@ -19,7 +19,7 @@
     connection to have something to read, so an event that it took in with the reply to one of
     its own requests waits for the next event: a desktop brings one soon (the pointer moves, a
     clock ticks), a virtual display may never. A thread of the display's own therefore wakes
-    the windows on it ten times a second, once they have been shown for two seconds.
+    the windows on it ten times a second.
 
     Thread: one thread at a time.
 */
