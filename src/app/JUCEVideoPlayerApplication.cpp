@@ -8,6 +8,7 @@
 #include "services/SecretServiceCredentialStore.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace
 {
@@ -102,6 +103,9 @@ void JUCEVideoPlayerApplication::anotherInstanceStarted (const juce::String& com
 
 void JUCEVideoPlayerApplication::systemRequestedQuit()
 {
+    if (leaving)
+        return;
+
     if (mainWindow == nullptr)
     {
         quitNow();
@@ -116,9 +120,26 @@ void JUCEVideoPlayerApplication::systemRequestedQuit()
 
 void JUCEVideoPlayerApplication::quitNow()
 {
-    // A launch taken before this has its project posted ahead of the quit; a later one waits
-    // until this instance has gone, and then runs.
+    // A launch taken before the stop has its project posted already, ahead of finishQuit; a
+    // later one waits until this instance has gone, and then runs.
+    leaving = true;
     singleInstance->stopTakingHandOffs();
+
+    if (!juce::MessageManager::callAsync ([this]
+            { finishQuit(); }))
+        quit();
+}
+
+void JUCEVideoPlayerApplication::finishQuit()
+{
+    leaving = false;
+
+    if (const auto project = std::exchange (lateProject, {}); !project.isEmpty() && mainWindow != nullptr && mainWindow->getMainComponent().openInsteadOfQuitting (project))
+    {
+        singleInstance->takeHandOffsAgain();
+        return;
+    }
+
     quit();
 }
 
@@ -127,7 +148,14 @@ void JUCEVideoPlayerApplication::openFile (juce::String commandLine, juce::File 
     if (mainWindow == nullptr)
         return;
 
-    if (const auto project = LaunchArguments::projectFile (commandLine, workingDirectory))
+    const auto project = LaunchArguments::projectFile (commandLine, workingDirectory);
+
+    if (!project)
+        return;
+
+    if (leaving)
+        lateProject = juce::URL (*project);
+    else
         mainWindow->getMainComponent().loadProject (juce::URL (*project));
 }
 

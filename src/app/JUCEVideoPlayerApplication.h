@@ -15,8 +15,10 @@ class MainComponent;
     owns the one server client of the run, builds the main window (and with it every service and
     page) and hands a project named on the command line, or by a later launch, to the main
     component. Every quit request goes through systemRequestedQuit, which asks
-    MainComponent::willQuit; a launch made once the quit is decided waits until this instance has
-    gone and then runs (see SingleInstance).
+    MainComponent::willQuit. Once the quit is decided no launch is taken; one taken before but
+    seen only after the decision calls the quit off and its project opens instead (on the editing
+    page: before it, the project would only wait for a sign-in that the quit ends). A launch made
+    once the quit is decided waits until this instance has gone and then runs (see SingleInstance).
 
     The server client outlives the window: the main component and its pages point to it.
     Message thread only.
@@ -64,10 +66,18 @@ private:
     /** Quits without asking: later launches are no longer taken. */
     void quitNow();
 
+    /** After every launch taken before quitNow has been seen: quits, or opens the project such a
+        launch named instead. */
+    void finishQuit();
+
     /** Goes last, after the window and the server client have waited for their threads and
         requests, and holds its name until the process ends: a launch during that teardown
         waits, never runs beside it on the same data folder. */
     std::unique_ptr<SingleInstance> singleInstance;
     Server server;
     std::unique_ptr<MainWindow> mainWindow;
+    /** From quitNow until finishQuit. */
+    bool leaving = false;
+    /** The project the last launch seen while leaving named. */
+    juce::URL lateProject;
 };

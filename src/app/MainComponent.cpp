@@ -209,10 +209,16 @@ void MainComponent::loadProject (juce::URL url)
         return;
     }
 
-    // As for the open command: the page's pop-up closes first, for a history list or a section
-    // card points into the project that is about to go; and the user is asked about unsaved edits.
-    editingCommands->closePopUp();
     loadProjectFile (url);
+}
+
+bool MainComponent::openInsteadOfQuitting (juce::URL url)
+{
+    if (!isStarted)
+        return false;
+
+    projectSession->openInsteadOfQuitting (url);
+    return true;
 }
 
 void MainComponent::willQuit (std::function<void (bool)> callback)
@@ -332,6 +338,19 @@ void MainComponent::stopPlayback()
     playerPage->videoPlayer->onStop();
 }
 
+void MainComponent::closePagePopUp()
+{
+    editingCommands->closePopUp();
+}
+
+void MainComponent::bringToFront()
+{
+    if (auto* window = getTopLevelComponent(); window != nullptr && window->isOnDesktop())
+        window->toFront (true);
+
+    juce::ModalComponentManager::getInstance()->bringModalComponentsToFront (true);
+}
+
 Package* MainComponent::getFirstPackage()
 {
     return assetManager->packages != nullptr && !assetManager->packages->empty() ? &assetManager->packages->front() : nullptr;
@@ -351,7 +370,7 @@ void MainComponent::showNewProject()
 
 //==============================================================================
 // The editing commands act on the editing page.
-void MainComponent::willPerformMenuAction() { editingCommands->closePopUp(); }
+void MainComponent::willPerformMenuAction() { closePagePopUp(); }
 void MainComponent::undo() { editingCommands->undo(); }
 void MainComponent::redo() { editingCommands->redo(); }
 void MainComponent::stop() { editingCommands->stop(); }

@@ -71,9 +71,12 @@ public:
 
     //==============================================================================
     /** Opens a project named from outside the program: once the editing page is shown (a later
-        project replaces a pending one), after closing the page's pop-up and asking about
-        unsaved changes. */
+        project replaces a pending one), as the open command does (see ProjectSession). */
     void loadProject (juce::URL url);
+
+    /** Opens a project handed over once the quit was decided, which gives way to it; false, and
+        nothing done, before the editing page is shown. */
+    bool openInsteadOfQuitting (juce::URL url);
 
     /** Tells callback, at once or after asking the user, whether the program may quit. */
     void willQuit (std::function<void (bool)> callback);
@@ -119,6 +122,8 @@ public:
     bool isEditing() const override;
     bool hasVideo() const override;
     void stopPlayback() override;
+    void closePagePopUp() override;
+    void bringToFront() override;
     Package* getFirstPackage() override;
     void showLoadedProject() override;
     void showNewProject() override;

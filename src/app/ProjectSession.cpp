@@ -104,7 +104,12 @@ void ProjectSession::askForSaveLocation (std::function<void (bool)> callback, bo
     const auto& video = controller.projectData.videoUrl;
 
     if (video.isEmpty())
+    {
+        if (callback)
+            callback (false);
+
         return;
+    }
 
     const auto videoFile = video.isLocalFile() ? video.getLocalFile() : juce::File();
     chooseSaveLocation (PersistentFileChooser::projectFileName (videoFile), std::move (callback), makeCurrent);
@@ -112,7 +117,7 @@ void ProjectSession::askForSaveLocation (std::function<void (bool)> callback, bo
 
 void ProjectSession::chooseSaveLocation (const juce::String& defaultName, std::function<void (bool)> callback, bool makeCurrent)
 {
-    host.chooseFile (PersistentFileChooser::Kind::saveFile, defaultName, [this, callback = std::move (callback), makeCurrent] (const juce::File& chosen)
+    choose (PersistentFileChooser::Kind::saveFile, defaultName, [this, callback = std::move (callback), makeCurrent] (const juce::File& chosen)
         { saveToChosenFile (chosen, callback, makeCurrent); });
 }
 
@@ -153,11 +158,35 @@ void ProjectSession::saveToChosenFile (const juce::File& chosen, const std::func
 //==============================================================================
 void ProjectSession::loadProjectFile (const juce::URL& file)
 {
+    // The latest project asked for wins; the window comes forward to show what is asked.
+    waitingProject = file;
+    host.bringToFront();
+    openWaitingProjectWhenFree();
+}
+
+void ProjectSession::openWaitingProjectWhenFree()
+{
+    if (!waitingProject || checking || !dialogsOpen.expired())
+        return;
+
+    const auto file = *std::exchange (waitingProject, std::nullopt);
+    host.closePagePopUp();
     askForUnsavedData ([this, file] (bool mayGoOn)
         {
             if (mayGoOn)
                 loadProject (file); },
         Context::OpeningProject);
+}
+
+void ProjectSession::openInsteadOfQuitting (const juce::URL& file)
+{
+    replaceProjectWith (file);
+}
+
+void ProjectSession::replaceProjectWith (const juce::URL& file)
+{
+    host.closePagePopUp();
+    loadProject (file);
 }
 
 void ProjectSession::loadProject (const juce::URL& url)
@@ -207,12 +236,12 @@ void ProjectSession::offerVideoSearch (const juce::URL& file, const juce::URL& v
     // Two buttons answering as the first two of three would, without a blank third one.
     auto question = std::make_unique<AlertPopUp> (AlertPopUp::PopUpType::OkCancelBox, "Missing video file.", "We couldn't find the video : " + fileNameOf (video), "Retrieve video", "Cancel", juce::String());
 
-    host.presentPopUp (std::move (question), messageWidth, messageHeight, [this, file, text] (int answer)
+    present (std::move (question), messageWidth, messageHeight, [this, file, text] (int answer)
         {
             if (answer != 1)
                 return;
 
-            host.chooseFile (PersistentFileChooser::Kind::missingVideo, {}, [this, file, text] (const juce::File& chosen)
+            choose (PersistentFileChooser::Kind::missingVideo, {}, [this, file, text] (const juce::File& chosen)
                 {
                     if (chosen != juce::File())
                         relocateVideo (file, chosen, *text); }); });
@@ -233,32 +262,71 @@ void ProjectSession::relocateVideo (const juce::URL& file, const juce::File& vid
 //==============================================================================
 void ProjectSession::askForUnsavedData (std::function<void (bool)> callback, SaveQuitPopUp::UnsavedChangeContext context)
 {
+    check (std::move (callback), context, false);
+}
+
+void ProjectSession::check (std::function<void (bool)> callback, SaveQuitPopUp::UnsavedChangeContext context, bool answerLater)
+{
+    // One check at a time: a second would answer twice for one project.
+    if (checking)
+        return;
+
+    checking = true;
+    auto end = [this, callback = std::move (callback), answerLater] (std::optional<bool> answer)
+    { endCheck (callback, answerLater, answer); };
+
     if (controller.history.size() <= 1 || !controller.needsSave)
     {
-        callback (true);
+        end (true);
         return;
     }
 
-    // One question at a time: a second request would answer twice for one project.
-    if (questionOpen)
-        return;
-
-    questionOpen = true;
-
-    host.presentPopUp (std::make_unique<SaveQuitPopUp> (context), questionWidth, questionHeight, [this, callback = std::move (callback)] (int answer)
+    present (std::make_unique<SaveQuitPopUp> (context), questionWidth, questionHeight, [this, end] (int answer)
         {
-            questionOpen = false;
-
             if (answer == 2)
-                callback (true);
+                end (true);
             else if (answer == 1)
-                menuBar.saveProject ([callback] (bool saved)
-                    {
-                        if (saved)
-                            callback (true); },
+                menuBar.saveProject ([end] (bool saved)
+                    { end (saved ? std::optional<bool> (true) : std::nullopt); },
                     false);
             else
-                callback (false); });
+                end (false); });
+}
+
+void ProjectSession::endCheck (const std::function<void (bool)>& callback, bool answerLater, std::optional<bool> answer)
+{
+    // The quit is answered on a later turn, once the question has left the screen; a project
+    // asked for until then still calls it off.
+    if (!answerLater)
+    {
+        finishCheck (callback, answer);
+        return;
+    }
+
+    juce::MessageManager::callAsync ([session = juce::WeakReference<ProjectSession> (this), callback, answer]
+        {
+            if (session != nullptr)
+                session->finishCheck (callback, answer); });
+}
+
+void ProjectSession::finishCheck (const std::function<void (bool)>& callback, std::optional<bool> answer)
+{
+    checking = false;
+
+    // With the edits saved or given up the waiting project, the latest request, goes ahead at
+    // once in place of the operation, which would only have made way for it. Otherwise it is
+    // asked about as any project to open.
+    if (answer == true && waitingProject)
+    {
+        callback (false);
+        replaceProjectWith (*std::exchange (waitingProject, std::nullopt));
+        return;
+    }
+
+    if (answer)
+        callback (*answer);
+
+    openWaitingProjectWhenFree();
 }
 
 void ProjectSession::newProject()
@@ -292,20 +360,49 @@ void ProjectSession::willQuit (std::function<void (bool)> callback)
     // Without a video or a file there is nowhere to save to.
     if (!host.isEditing() || (!host.hasVideo() && menuBar.currentProjectUrl.isEmpty()))
     {
-        callback (true);
+        // A project waiting for a dialog to close calls the quit off, and opens after it.
+        callback (!waitingProject.has_value());
         return;
     }
 
-    askForUnsavedData ([callback = std::move (callback)] (bool mayQuit)
-        { juce::MessageManager::callAsync ([callback, mayQuit]
-              { callback (mayQuit); }); },
-        Context::Quitting);
+    check (std::move (callback), Context::Quitting, true);
 }
 
 //==============================================================================
+void ProjectSession::present (std::unique_ptr<PopUpBase> popUp, int width, int height, std::function<void (int)> onAnswer)
+{
+    host.presentPopUp (std::move (popUp), width, height, [held = holdWhileOpen(), onAnswer = std::move (onAnswer)] (int answer)
+        {
+            if (onAnswer)
+                onAnswer (answer); });
+}
+
+void ProjectSession::choose (PersistentFileChooser::Kind kind, const juce::String& defaultName, std::function<void (const juce::File&)> onChosen)
+{
+    host.chooseFile (kind, defaultName, [held = holdWhileOpen(), onChosen = std::move (onChosen)] (const juce::File& chosen)
+        { onChosen (chosen); });
+}
+
+std::shared_ptr<void> ProjectSession::holdWhileOpen()
+{
+    if (auto held = dialogsOpen.lock())
+        return held;
+
+    // Released with the callback of the last dialog open, answered or not (a chooser opened
+    // again drops its earlier callback unanswered); the waiting project is looked at on a later
+    // turn, never from a dialog that is still closing or a session that is going.
+    std::shared_ptr<void> held (nullptr, [session = juce::WeakReference<ProjectSession> (this)] (void*)
+        { juce::MessageManager::callAsync ([session]
+              {
+                  if (session != nullptr)
+                      session->openWaitingProjectWhenFree(); }); });
+    dialogsOpen = held;
+    return held;
+}
+
 void ProjectSession::showMessage (const juce::String& title, const juce::String& message)
 {
-    host.presentPopUp (std::make_unique<AlertPopUp> (AlertPopUp::PopUpType::MessageBox, title, message, "Ok", juce::String(), juce::String()), messageWidth, messageHeight, {});
+    present (std::make_unique<AlertPopUp> (AlertPopUp::PopUpType::MessageBox, title, message, "Ok", juce::String(), juce::String()), messageWidth, messageHeight, {});
 }
 
 void ProjectSession::showLoadFailure()

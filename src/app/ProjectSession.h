@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class AppProperties;
@@ -25,6 +26,12 @@ class ProjectDataController;
     Checks that may stop an operation answer a std::function<void (bool)> at most once: true to
     go on, false to leave everything as it is; when the user chooses to save and the project is
     not written, the check does not answer.
+
+    A project asked for while a check or one of the session's dialogs or choosers is under way
+    is never dropped: it waits (a later one taking its place) and opens once they have closed.
+    When the check lets its operation go on (the edits were saved or given up), the project takes
+    that operation's place: the quit, the new project or the other project, which it would only
+    have replaced, does not happen, and nothing is asked again.
 
     Holds references to the controller, the settings, the menu bar (whose currentProjectUrl is
     the project's file and whose saveProject saves) and the host; all outlive it. Callbacks given
@@ -47,8 +54,15 @@ public:
     void askForSaveLocation (std::function<void (bool)> callback, bool makeCurrent);
 
     //==============================================================================
-    /** Asks about unsaved changes, then opens the project. */
+    /** Brings the window to the front, closes the page's pop-up, asks about unsaved changes,
+        then opens the project. While a check or a dialog of the session is under way the project
+        waits for it (see above). */
     void loadProjectFile (const juce::URL& file);
+
+    /** Opens a project handed over once the quit was decided, which gives way to it: the current
+        project goes as the quit would have taken it (saved or given up as answered), so nothing
+        is asked. */
+    void openInsteadOfQuitting (const juce::URL& file);
 
     /** Opens the project without asking: a file that is missing or cannot be read as a project
         shows a message; a text that is not JSON at all is left silently; a project whose video is
@@ -57,7 +71,8 @@ public:
 
     //==============================================================================
     /** Answers true at once while nothing would be lost; otherwise asks the user (save, discard
-        or cancel). A request made while the question is on screen is dropped. */
+        or cancel). A request made while another check is under way (its question or its save;
+        for the quit, until it has answered) is dropped. */
     void askForUnsavedData (std::function<void (bool)> callback, SaveQuitPopUp::UnsavedChangeContext context);
 
     /** After the unsaved-changes check: a new project with the library's first Sound Universe,
@@ -65,7 +80,8 @@ public:
     void newProject();
 
     /** Answers whether the program may quit: at once while nothing can hold unsaved changes,
-        else after the unsaved-changes check, on a later turn of the message loop. */
+        else after the unsaved-changes check, on a later turn of the message loop. A project
+        waiting to open calls the quit off (answered false) and opens instead. */
     void willQuit (std::function<void (bool)> callback);
 
     //==============================================================================
@@ -79,6 +95,14 @@ public:
     static constexpr int messageHeight = 220;
 
 private:
+    void present (std::unique_ptr<PopUpBase> popUp, int width, int height, std::function<void (int)> onAnswer);
+    void choose (PersistentFileChooser::Kind kind, const juce::String& defaultName, std::function<void (const juce::File&)> onChosen);
+    std::shared_ptr<void> holdWhileOpen();
+    void check (std::function<void (bool)> callback, SaveQuitPopUp::UnsavedChangeContext context, bool answerLater);
+    void endCheck (const std::function<void (bool)>& callback, bool answerLater, std::optional<bool> answer);
+    void finishCheck (const std::function<void (bool)>& callback, std::optional<bool> answer);
+    void openWaitingProjectWhenFree();
+    void replaceProjectWith (const juce::URL& file);
     void chooseSaveLocation (const juce::String& defaultName, std::function<void (bool)> callback, bool makeCurrent);
     void saveToChosenFile (const juce::File& chosen, const std::function<void (bool)>& callback, bool makeCurrent);
     void applyProject (const juce::URL& file, ProjectFile::Contents&& contents);
@@ -92,7 +116,13 @@ private:
     AppProperties& appProperties;
     MenuBar& menuBar;
     ProjectSessionHost& host;
-    bool questionOpen = false;
+    /** From the question until the check has answered or its save has failed. */
+    bool checking = false;
+    /** Held by each of the session's dialogs and choosers while it is open. */
+    std::weak_ptr<void> dialogsOpen;
+    /** A project asked for while a check or a dialog was under way. */
+    std::optional<juce::URL> waitingProject;
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (ProjectSession)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProjectSession)
 };

@@ -38,6 +38,13 @@ public:
     /** Stops the music and the video. */
     virtual void stopPlayback() = 0;
 
+    /** Closes the editing page's pop-up, if one is open: a history list or a section card
+        points into the project, which is about to go. */
+    virtual void closePagePopUp() = 0;
+
+    /** Brings the window, and the dialog or chooser on show over it, to the front. */
+    virtual void bringToFront() = 0;
+
     /** The first Sound Universe of the library; nullptr when it holds none. */
     virtual Package* getFirstPackage() = 0;
 

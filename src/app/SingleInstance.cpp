@@ -224,6 +224,12 @@ void SingleInstance::stopTakingHandOffs()
     takingHandOffs = false;
 }
 
+void SingleInstance::takeHandOffsAgain()
+{
+    const std::lock_guard<std::mutex> guard (handOffLock);
+    takingHandOffs = true;
+}
+
 void SingleInstance::holdNameUntilProcessEnds()
 {
     heldUntilExit = true;

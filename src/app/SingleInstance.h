@@ -23,10 +23,11 @@
     leaving when it did not after all. So a launch that gave up (it closes its end) is never
     carried out later, however long the instance was held up. An instance that has begun to quit
     keeps the name until it is destroyed (or its process ends) but takes no more launches: a launch
-    answered "leaving" tries again until the name is free and then runs as the first.
+    answered "leaving" tries again until the name is free (or the quit is called off) and then
+    runs as the first.
 
-    Thread: claim() on one thread, stopTakingHandOffs() on any; onHandOff runs on the listening
-    thread, which the destructor stops and joins.
+    Thread: claim() on one thread, stopTakingHandOffs() and takeHandOffsAgain() on any; onHandOff
+    runs on the listening thread, which the destructor stops and joins.
 */
 class SingleInstance
 {
@@ -70,6 +71,10 @@ public:
         there runs ahead of whatever the caller does next.
     */
     void stopTakingHandOffs();
+
+    /** Takes launches again after stopTakingHandOffs, once the quit is called off: a launch told
+        meanwhile to wait is taken on its next try. */
+    void takeHandOffsAgain();
 
     /**
         Keeps the name once this is destroyed, until the process ends: what the process does

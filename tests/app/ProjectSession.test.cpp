@@ -73,6 +73,8 @@ public:
     bool isEditing() const override { return editing; }
     bool hasVideo() const override { return video; }
     void stopPlayback() override { calls.add ("stopPlayback"); }
+    void closePagePopUp() override { calls.add ("closePagePopUp"); }
+    void bringToFront() override { calls.add ("bringToFront"); }
     Package* getFirstPackage() override { return firstPackage; }
     void showLoadedProject() override { calls.add ("showLoadedProject"); }
     void showNewProject() override { calls.add ("showNewProject"); }
@@ -170,6 +172,29 @@ protected:
         file.replaceWithText (juce::String::fromUTF8 (text.data(), (int) text.size()));
         return file;
     }
+
+    /** Edits the current project again, as after opening another one. */
+    void edit()
+    {
+        controller.pushHistory (HistoryEvent::AddSection);
+        controller.pushHistory (HistoryEvent::AddSection);
+        controller.setNeedsSave (true);
+    }
+
+    /** A project of the test's folder whose video is there, so that it opens. */
+    juce::URL openableProject (const juce::String& name)
+    {
+        return juce::URL (writeProject (name, projectText (juce::URL (video).toString (false))));
+    }
+
+    /** Waits until the session has opened the project. */
+    bool opens (const juce::URL& project)
+    {
+        return runUntil ([&]
+            { return menuBar->currentProjectUrl == project && !controller.needsSave; });
+    }
+
+    static constexpr const char* openingQuestion = "Would you like to save your changes before opening another project ?";
 
     std::vector<bool> answers;
     std::function<void (bool)> record = [this] (bool answer)
@@ -352,12 +377,12 @@ TEST_F (ProjectSessionTest, ASaveThatMayNotMakeItsFileCurrentAndAProjectWithoutV
     EXPECT_TRUE (menuBar->currentProjectUrl.isEmpty());
     EXPECT_EQ (answers, std::vector<bool> ({ true }));
 
-    // Neither a file nor a video: nothing opens and nobody is answered.
+    // Neither a file nor a video: nothing opens and nothing is written.
     controller.projectData.videoUrl = juce::URL();
     menuBar->saveProject (record, true);
     session->askForSaveLocation (record, true);
     EXPECT_EQ (host.choices.size(), 1u);
-    EXPECT_EQ (answers.size(), 1u);
+    EXPECT_EQ (answers, std::vector<bool> ({ true, false, false }));
     EXPECT_TRUE (host.dialogs.empty());
 }
 
@@ -476,8 +501,9 @@ TEST_F (ProjectSessionTest, AFileThatIsNoProjectChangesNothingAndIsReportedUnles
         {
             ASSERT_EQ (host.dialogs.size(), 1u);
             EXPECT_EQ (host.lastDialogTexts(), juce::StringArray ({ "Couldn't load the file!", "The file may be corrupted or doesn't exist anymore.", "Ok" }));
-            EXPECT_FALSE (host.dialogs[0].onAnswer);
             host.keepPicture ("load_failure");
+            host.answer (1);
+            EXPECT_EQ (state(), before);
         }
         else
         {
@@ -775,4 +801,186 @@ TEST_F (ProjectSessionTest, QuittingAsksOnlyWhereEditsCanBeSavedAndAnswersOnALat
             { return !answers.empty(); }));
         EXPECT_EQ (answers, std::vector<bool> ({ true }));
     }
+}
+
+//==============================================================================
+TEST_F (ProjectSessionTest, AProjectHandedOverDuringTheQuitOrNewProjectQuestionOpensWhateverTheAnswer)
+{
+    struct Case
+    {
+        const char* what;
+        bool quitting;
+        int answer;
+        bool asksAgain;
+    };
+
+    // Saved or given up, the edits make way for the project at once; a cancel asks about them
+    // again, as any project to open does.
+    const Case cases[] = {
+        { "quit, cancelled", true, 0, true },
+        { "quit without saving", true, 2, false },
+        { "save and quit", true, 1, false },
+        { "new project, cancelled", false, 0, true },
+        { "new project without saving", false, 2, false },
+    };
+
+    const auto current = folder.getChildFile ("current.mdrz");
+    const auto handedOver = openableProject ("handed over.mdrz");
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        edit();
+        current.deleteFile();
+        menuBar->currentProjectUrl = juce::URL (current);
+        host.dialogs.clear();
+        host.calls.clear();
+        answers.clear();
+
+        if (c.quitting)
+            session->willQuit (record);
+        else
+            session->newProject();
+
+        session->loadProjectFile (handedOver);
+        ASSERT_EQ (host.dialogs.size(), 1u) << "the first question alone";
+        EXPECT_EQ (host.calls, juce::StringArray ({ "bringToFront" })) << "shown, nothing else yet";
+        host.answer (c.answer);
+
+        if (c.asksAgain)
+        {
+            ASSERT_TRUE (runUntil ([this]
+                { return host.dialogs.size() == 2; }));
+            EXPECT_TRUE (host.lastDialogTexts().contains (openingQuestion));
+            host.answer (2);
+        }
+
+        ASSERT_TRUE (opens (handedOver));
+        flushMessages();
+        EXPECT_EQ (host.dialogs.size(), c.asksAgain ? 2u : 1u);
+        EXPECT_EQ (answers, c.quitting ? std::vector<bool> ({ false }) : std::vector<bool>()) << "the program goes on";
+        EXPECT_FALSE (host.calls.contains ("showNewProject"));
+        EXPECT_EQ (current.existsAsFile(), c.answer == 1);
+    }
+}
+
+TEST_F (ProjectSessionTest, OfTwoProjectsHandedOverDuringOneQuestionTheSecondOpens)
+{
+    const auto first = openableProject ("first.mdrz");
+    const auto second = openableProject ("second.mdrz");
+
+    // During the quit question, and during the question the first hand-over asks.
+    const std::function<void()> questions[] = {
+        [this]
+        { session->willQuit (record); },
+        [this, &first]
+        { session->loadProjectFile (first); },
+    };
+
+    for (const auto& ask : questions)
+    {
+        edit();
+        host.dialogs.clear();
+        answers.clear();
+        ask();
+        session->loadProjectFile (first);
+        session->loadProjectFile (second);
+        ASSERT_EQ (host.dialogs.size(), 1u);
+        host.answer (2);
+
+        ASSERT_TRUE (opens (second));
+        flushMessages();
+        EXPECT_EQ (menuBar->currentProjectUrl, second) << "the first never opened over it";
+        EXPECT_EQ (appProperties->recentProjects.indexOf (first.toString (false)), -1);
+        EXPECT_EQ (host.dialogs.size(), 1u);
+        EXPECT_TRUE (answers.empty() || answers == std::vector<bool> ({ false }));
+        appProperties->recentProjects.clear();
+    }
+}
+
+TEST_F (ProjectSessionTest, AProjectAskedForWhileADialogOfTheSessionIsOpenWaitsForItToClose)
+{
+    int handOvers = 0;
+    const auto waitsThenOpens = [&] (const std::function<void()>& close)
+    {
+        const auto handedOver = openableProject ("handed over " + juce::String (++handOvers) + ".mdrz");
+        session->loadProjectFile (handedOver);
+        flushMessages();
+        EXPECT_NE (menuBar->currentProjectUrl, handedOver) << "opened over the dialog";
+        close();
+        EXPECT_TRUE (opens (handedOver));
+    };
+
+    const auto asked = [this]
+    { return ProjectFile::toJson (controller.projectData, controller.snapshots).dump(); };
+    const auto savedIn = [this] (const juce::File& file)
+    {
+        ProjectFile::Contents contents;
+        EXPECT_TRUE (ProjectFile::load (file, assets, contents).wasOk());
+        return ProjectFile::toJson (contents.projectData, contents.snapshots).dump();
+    };
+
+    // The quit question's own save: the chosen file is written with the project asked about,
+    // and the one handed over then opens in place of the quit, without a second question.
+    edit();
+    auto before = asked();
+    session->willQuit (record);
+    host.answer (1);
+    waitsThenOpens ([this]
+        { host.choose (folder.getChildFile ("kept.mdrz")); });
+    EXPECT_EQ (host.dialogs.size(), 1u);
+    EXPECT_EQ (savedIn (folder.getChildFile ("kept.mdrz")), before);
+    EXPECT_EQ (answers, std::vector<bool> ({ false }));
+
+    // A save that failed: its message is read before the project is asked about.
+    edit();
+    menuBar->currentProjectUrl = juce::URL (folder.getChildFile ("kept.mdrz").getChildFile ("inside.mdrz"));
+    session->newProject();
+    host.answer (1);
+    ASSERT_EQ (host.lastDialogTexts()[0], "Couldn't save the file!");
+    waitsThenOpens ([this]
+        {
+            host.answer (1);
+            ASSERT_TRUE (runUntil ([this] { return host.lastDialogTexts().contains (openingQuestion); }));
+            host.answer (2); });
+
+    // Save As: the chosen file holds the project it was chosen for.
+    edit();
+    before = asked();
+    session->askForSaveLocation ({}, true);
+    waitsThenOpens ([this]
+        { host.choose (folder.getChildFile ("copy.mdrz")); });
+    EXPECT_EQ (savedIn (folder.getChildFile ("copy.mdrz")), before);
+
+    // Another project's missing video is looked for first; the later project is then asked about.
+    const juce::URL moved (writeProject ("moved.mdrz", projectText ("file:///nowhere/clip.mp4")));
+    edit();
+    session->loadProject (moved);
+    ASSERT_EQ (host.lastDialogTexts()[0], "Missing video file.");
+    waitsThenOpens ([this]
+        {
+            host.answer (1);
+            host.choose (juce::File());
+            ASSERT_TRUE (runUntil ([this] { return host.lastDialogTexts().contains (openingQuestion); }));
+            host.answer (2); });
+
+    // A quit that would not ask is called off while a project waits, which opens after.
+    host.video = false;
+    menuBar->currentProjectUrl = juce::URL();
+    session->loadProject (moved);
+    waitsThenOpens ([this]
+        {
+            answers.clear();
+            session->willQuit (record);
+            EXPECT_EQ (answers, std::vector<bool> ({ false }));
+            host.answer (0); });
+}
+
+TEST_F (ProjectSessionTest, AProjectAskedForWhenNothingIsOpenComesForwardAndOpensAtOnce)
+{
+    const auto project = openableProject ("spot.mdrz");
+    controller.setNeedsSave (false);
+    session->loadProjectFile (project);
+    EXPECT_EQ (host.calls, juce::StringArray ({ "bringToFront", "closePagePopUp", "stopPlayback", "showLoadedProject" }));
+    EXPECT_EQ (menuBar->currentProjectUrl, project);
 }

@@ -289,6 +289,28 @@ TEST (SingleInstance, ALaunchMeetingAQuittingInstanceWaitsUntilItHasGoneAndThenR
     expectHandedOverAlone (name, "next.mdrz", heardByLater);
 }
 
+TEST (SingleInstance, AQuitCalledOffTakesTheLaunchThatWaitedForItOnItsNextTry)
+{
+    const auto name = uniqueName();
+    HeardLaunches heard;
+    SingleInstance first (name);
+    ASSERT_EQ (first.claim (firstLaunch, heard.recorder()), Role::first);
+    first.stopTakingHandOffs();
+
+    SingleInstance later (name);
+    auto role = std::async (std::launch::async, [&]
+        { return later.claim (lateLaunch, {}); });
+    ASSERT_EQ (role.wait_for (300ms), std::future_status::timeout) << "ended while the instance was quitting";
+    EXPECT_TRUE (heard.waitFor (0).empty());
+
+    first.takeHandOffsAgain();
+    ASSERT_EQ (role.wait_for (10s), std::future_status::ready);
+    EXPECT_EQ (role.get(), Role::handedOver);
+    const auto launches = heard.waitFor (1);
+    ASSERT_EQ (launches.size(), 1u);
+    EXPECT_EQ (launches[0].commandLine, lateLaunch.commandLine);
+}
+
 TEST (SingleInstance, AQuittingInstanceStillThereWhenTheWaitEndsMakesTheLaunchGiveUp)
 {
     // It stopped taking hand-overs; or its callback could no longer act on one, which stops it
