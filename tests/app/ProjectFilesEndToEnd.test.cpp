@@ -172,6 +172,60 @@ TEST_F (ProjectFilesEndToEnd, AProjectOnTheCommandLineOpensAfterLoginAndQuitting
     EXPECT_NE (firstSectionType (project), json::parse (savedText.toStdString())["sections"][0]["timeMarker"]["type"].dump());
 }
 
+TEST_F (ProjectFilesEndToEnd, AProjectHandedOverWhileTheQuitQuestionShowsOpensWhicheverWayItIsAnswered)
+{
+    prepareRun().placeAssets (*universe);
+    const auto project = saveNewProject ("Spot");
+    const auto other = folder.getChildFile ("Other.mdrz");
+    ASSERT_TRUE (project.copyFileTo (other));
+    const auto savedText = project.loadFileAsString();
+
+    // As a file manager does on a double click: the launch is told its project was taken.
+    const auto handOver = [this] (const juce::File& file)
+    {
+        const auto launch = run->start (*display, { file.getFullPathName().toStdString() });
+        const auto ending = launch->waitForExit (30s);
+        ASSERT_TRUE (ending.has_value());
+        EXPECT_TRUE (ending->isCleanExit()) << ending->describe();
+    };
+    const auto opens = [this] (const juce::File& file)
+    {
+        return ProgramUser::waitFor ([&]
+            { return run->getLatestRecentProject() == juce::URL (file).toString (false); },
+            30s);
+    };
+
+    // Quit without saving: the program goes on with the project handed over; the edits are not written.
+    editAndClose (project.getFullPathName().toStdString());
+    handOver (other);
+    keepScreenshot ("quit_question_after_a_project_was_handed_over");
+    click (discardButton());
+    ASSERT_TRUE (opens (other)) << outputTail();
+    EXPECT_TRUE (run->getProcess().isRunning());
+    EXPECT_EQ (project.loadFileAsString(), savedText);
+
+    // Cancel: the question about the edits comes again, now before opening the project.
+    ASSERT_TRUE (user->waitForComposedMusic()) << outputTail();
+    editFirstSection();
+    ASSERT_TRUE (user->closeMainWindow());
+    expectDialog ("unsaved_changes_question");
+    const auto quitQuestion = display->getSession().findWindows (ProgramUser::dialogWindowName);
+    handOver (project);
+    click (cancelButton());
+    ASSERT_TRUE (ProgramUser::waitFor ([&]
+        {
+            const auto shown = display->getSession().findWindows (ProgramUser::dialogWindowName);
+            return shown.size() == 1 && shown != quitQuestion; },
+        10s))
+        << outputTail();
+    expectDialog ("unsaved_changes_before_opening_a_project_handed_over");
+    click (discardButton());
+    ASSERT_TRUE (opens (project)) << outputTail();
+    EXPECT_EQ (project.loadFileAsString(), savedText);
+
+    closeAndExpectCleanExit();
+}
+
 TEST_F (ProjectFilesEndToEnd, AProjectWithSectionsPastTheEndOfAShorterVideoOpensAsSaved)
 {
     prepareRun().placeAssets (*universe);
