@@ -351,6 +351,11 @@ void MainComponent::bringToFront()
     juce::ModalComponentManager::getInstance()->bringModalComponentsToFront (true);
 }
 
+bool MainComponent::isAskingUser() const
+{
+    return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0;
+}
+
 Package* MainComponent::getFirstPackage()
 {
     return assetManager->packages != nullptr && !assetManager->packages->empty() ? &assetManager->packages->front() : nullptr;

@@ -124,6 +124,7 @@ public:
     void stopPlayback() override;
     void closePagePopUp() override;
     void bringToFront() override;
+    bool isAskingUser() const override;
     Package* getFirstPackage() override;
     void showLoadedProject() override;
     void showNewProject() override;

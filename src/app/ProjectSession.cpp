@@ -166,16 +166,32 @@ void ProjectSession::loadProjectFile (const juce::URL& file)
 
 void ProjectSession::openWaitingProjectWhenFree()
 {
+    // The session's own check and dialogs say when they end; the rest of the window is looked at
+    // again until it asks nothing.
+    stopTimer();
+
     if (!waitingProject || checking || !dialogsOpen.expired())
         return;
 
-    const auto file = *std::exchange (waitingProject, std::nullopt);
     host.closePagePopUp();
+
+    if (host.isAskingUser())
+    {
+        startTimer (askingPollMs);
+        return;
+    }
+
+    const auto file = *std::exchange (waitingProject, std::nullopt);
     askForUnsavedData ([this, file] (bool mayGoOn)
         {
             if (mayGoOn)
                 loadProject (file); },
         Context::OpeningProject);
+}
+
+void ProjectSession::timerCallback()
+{
+    openWaitingProjectWhenFree();
 }
 
 void ProjectSession::openInsteadOfQuitting (const juce::URL& file)

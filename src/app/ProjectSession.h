@@ -27,7 +27,7 @@ class ProjectDataController;
     go on, false to leave everything as it is; when the user chooses to save and the project is
     not written, the check does not answer.
 
-    A project asked for while a check or one of the session's dialogs or choosers is under way
+    A project asked for while a check, or a dialog, chooser or menu of the window, is under way
     is never dropped: it waits (a later one taking its place) and opens once they have closed.
     When the check lets its operation go on (the edits were saved or given up), the project takes
     that operation's place: the quit, the new project or the other project, which it would only
@@ -38,7 +38,7 @@ class ProjectDataController;
     to the host's dialogs and choosers refer to this object, so the host closes them first.
     Message thread only.
 */
-class ProjectSession
+class ProjectSession : private juce::Timer
 {
 public:
     ProjectSession (ProjectDataController& controller, AppProperties& appProperties, MenuBar& menuBar, ProjectSessionHost& host);
@@ -88,6 +88,9 @@ public:
     /** The extension of the project files this program writes. */
     static constexpr const char* projectExtension = ".mdrz";
 
+    /** How often a waiting project looks again whether the window still asks the user something. */
+    static constexpr int askingPollMs = 200;
+
     /** Sizes of the dialogs. */
     static constexpr int questionWidth = 420;
     static constexpr int questionHeight = 254;
@@ -102,6 +105,7 @@ private:
     void endCheck (const std::function<void (bool)>& callback, bool answerLater, std::optional<bool> answer);
     void finishCheck (const std::function<void (bool)>& callback, std::optional<bool> answer);
     void openWaitingProjectWhenFree();
+    void timerCallback() override;
     void replaceProjectWith (const juce::URL& file);
     void chooseSaveLocation (const juce::String& defaultName, std::function<void (bool)> callback, bool makeCurrent);
     void saveToChosenFile (const juce::File& chosen, const std::function<void (bool)>& callback, bool makeCurrent);

@@ -45,6 +45,10 @@ public:
     /** Brings the window, and the dialog or chooser on show over it, to the front. */
     virtual void bringToFront() = 0;
 
+    /** Whether a dialog, chooser or menu of the window awaits the user: one of the editing
+        page's, or the session's own. */
+    virtual bool isAskingUser() const = 0;
+
     /** The first Sound Universe of the library; nullptr when it holds none. */
     virtual Package* getFirstPackage() = 0;
 

@@ -75,6 +75,7 @@ public:
     void stopPlayback() override { calls.add ("stopPlayback"); }
     void closePagePopUp() override { calls.add ("closePagePopUp"); }
     void bringToFront() override { calls.add ("bringToFront"); }
+    bool isAskingUser() const override { return asking; }
     Package* getFirstPackage() override { return firstPackage; }
     void showLoadedProject() override { calls.add ("showLoadedProject"); }
     void showNewProject() override { calls.add ("showNewProject"); }
@@ -110,6 +111,7 @@ public:
     juce::StringArray calls;
     bool editing = true;
     bool video = true;
+    bool asking = false;
     Package* firstPackage = nullptr;
 };
 
@@ -963,6 +965,14 @@ TEST_F (ProjectSessionTest, AProjectAskedForWhileADialogOfTheSessionIsOpenWaitsF
             host.choose (juce::File());
             ASSERT_TRUE (runUntil ([this] { return host.lastDialogTexts().contains (openingQuestion); }));
             host.answer (2); });
+
+    // A dialog or menu of the window's own, such as an export's chooser, until it has closed.
+    host.asking = true;
+    waitsThenOpens ([this]
+        {
+            const auto shown = menuBar->currentProjectUrl;
+            EXPECT_FALSE (runUntil ([&] { return menuBar->currentProjectUrl != shown; }, 3 * ProjectSession::askingPollMs));
+            host.asking = false; });
 
     // A quit that would not ask is called off while a project waits, which opens after.
     host.video = false;
