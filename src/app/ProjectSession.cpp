@@ -117,7 +117,7 @@ void ProjectSession::askForSaveLocation (std::function<void (bool)> callback, bo
 
 void ProjectSession::chooseSaveLocation (const juce::String& defaultName, std::function<void (bool)> callback, bool makeCurrent)
 {
-    choose (PersistentFileChooser::Kind::saveFile, defaultName, [this, callback = std::move (callback), makeCurrent] (const juce::File& chosen)
+    host.chooseFile (PersistentFileChooser::Kind::saveFile, defaultName, [this, callback = std::move (callback), makeCurrent] (const juce::File& chosen)
         { saveToChosenFile (chosen, callback, makeCurrent); });
 }
 
@@ -166,11 +166,11 @@ void ProjectSession::loadProjectFile (const juce::URL& file)
 
 void ProjectSession::openWaitingProjectWhenFree()
 {
-    // The session's own check and dialogs say when they end; the rest of the window is looked at
-    // again until it asks nothing.
+    // The check says when it ends; the window's dialogs, choosers and menus (the session's own
+    // among them) are looked at again until none is left.
     stopTimer();
 
-    if (!waitingProject || checking || !dialogsOpen.expired())
+    if (!waitingProject || checking)
         return;
 
     host.closePagePopUp();
@@ -252,12 +252,12 @@ void ProjectSession::offerVideoSearch (const juce::URL& file, const juce::URL& v
     // Two buttons answering as the first two of three would, without a blank third one.
     auto question = std::make_unique<AlertPopUp> (AlertPopUp::PopUpType::OkCancelBox, "Missing video file.", "We couldn't find the video : " + fileNameOf (video), "Retrieve video", "Cancel", juce::String());
 
-    present (std::move (question), messageWidth, messageHeight, [this, file, text] (int answer)
+    host.presentPopUp (std::move (question), messageWidth, messageHeight, [this, file, text] (int answer)
         {
             if (answer != 1)
                 return;
 
-            choose (PersistentFileChooser::Kind::missingVideo, {}, [this, file, text] (const juce::File& chosen)
+            host.chooseFile (PersistentFileChooser::Kind::missingVideo, {}, [this, file, text] (const juce::File& chosen)
                 {
                     if (chosen != juce::File())
                         relocateVideo (file, chosen, *text); }); });
@@ -297,7 +297,7 @@ void ProjectSession::check (std::function<void (bool)> callback, SaveQuitPopUp::
         return;
     }
 
-    present (std::make_unique<SaveQuitPopUp> (context), questionWidth, questionHeight, [this, end] (int answer)
+    host.presentPopUp (std::make_unique<SaveQuitPopUp> (context), questionWidth, questionHeight, [this, end] (int answer)
         {
             if (answer == 2)
                 end (true);
@@ -385,40 +385,9 @@ void ProjectSession::willQuit (std::function<void (bool)> callback)
 }
 
 //==============================================================================
-void ProjectSession::present (std::unique_ptr<PopUpBase> popUp, int width, int height, std::function<void (int)> onAnswer)
-{
-    host.presentPopUp (std::move (popUp), width, height, [held = holdWhileOpen(), onAnswer = std::move (onAnswer)] (int answer)
-        {
-            if (onAnswer)
-                onAnswer (answer); });
-}
-
-void ProjectSession::choose (PersistentFileChooser::Kind kind, const juce::String& defaultName, std::function<void (const juce::File&)> onChosen)
-{
-    host.chooseFile (kind, defaultName, [held = holdWhileOpen(), onChosen = std::move (onChosen)] (const juce::File& chosen)
-        { onChosen (chosen); });
-}
-
-std::shared_ptr<void> ProjectSession::holdWhileOpen()
-{
-    if (auto held = dialogsOpen.lock())
-        return held;
-
-    // Released with the callback of the last dialog open, answered or not (a chooser opened
-    // again drops its earlier callback unanswered); the waiting project is looked at on a later
-    // turn, never from a dialog that is still closing or a session that is going.
-    std::shared_ptr<void> held (nullptr, [session = juce::WeakReference<ProjectSession> (this)] (void*)
-        { juce::MessageManager::callAsync ([session]
-              {
-                  if (session != nullptr)
-                      session->openWaitingProjectWhenFree(); }); });
-    dialogsOpen = held;
-    return held;
-}
-
 void ProjectSession::showMessage (const juce::String& title, const juce::String& message)
 {
-    present (std::make_unique<AlertPopUp> (AlertPopUp::PopUpType::MessageBox, title, message, "Ok", juce::String(), juce::String()), messageWidth, messageHeight, {});
+    host.presentPopUp (std::make_unique<AlertPopUp> (AlertPopUp::PopUpType::MessageBox, title, message, "Ok", juce::String(), juce::String()), messageWidth, messageHeight, {});
 }
 
 void ProjectSession::showLoadFailure()

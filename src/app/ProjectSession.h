@@ -98,9 +98,6 @@ public:
     static constexpr int messageHeight = 220;
 
 private:
-    void present (std::unique_ptr<PopUpBase> popUp, int width, int height, std::function<void (int)> onAnswer);
-    void choose (PersistentFileChooser::Kind kind, const juce::String& defaultName, std::function<void (const juce::File&)> onChosen);
-    std::shared_ptr<void> holdWhileOpen();
     void check (std::function<void (bool)> callback, SaveQuitPopUp::UnsavedChangeContext context, bool answerLater);
     void endCheck (const std::function<void (bool)>& callback, bool answerLater, std::optional<bool> answer);
     void finishCheck (const std::function<void (bool)>& callback, std::optional<bool> answer);
@@ -122,8 +119,6 @@ private:
     ProjectSessionHost& host;
     /** From the question until the check has answered or its save has failed. */
     bool checking = false;
-    /** Held by each of the session's dialogs and choosers while it is open. */
-    std::weak_ptr<void> dialogsOpen;
     /** A project asked for while a check or a dialog was under way. */
     std::optional<juce::URL> waitingProject;
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
@@ -51,6 +52,7 @@ public:
         std::unique_ptr<PopUpBase> popUp;
         int width, height;
         std::function<void (int)> onAnswer;
+        bool open = true;
     };
 
     struct Choice
@@ -58,6 +60,7 @@ public:
         Kind kind;
         juce::String defaultName;
         std::function<void (const juce::File&)> onChosen;
+        bool open = true;
     };
 
     void presentPopUp (std::unique_ptr<PopUpBase> popUp, int width, int height, std::function<void (int)> onAnswer) override
@@ -75,7 +78,12 @@ public:
     void stopPlayback() override { calls.add ("stopPlayback"); }
     void closePagePopUp() override { calls.add ("closePagePopUp"); }
     void bringToFront() override { calls.add ("bringToFront"); }
-    bool isAskingUser() const override { return asking; }
+    /** As the window: while a dialog or chooser is unanswered, or when the test says. */
+    bool isAskingUser() const override
+    {
+        return asking || std::any_of (dialogs.begin(), dialogs.end(), [] (const Dialog& d) { return d.open; })
+            || std::any_of (choices.begin(), choices.end(), [] (const Choice& c) { return c.open; });
+    }
     Package* getFirstPackage() override { return firstPackage; }
     void showLoadedProject() override { calls.add ("showLoadedProject"); }
     void showNewProject() override { calls.add ("showNewProject"); }
@@ -86,9 +94,10 @@ public:
     void answer (int code)
     {
         ASSERT_FALSE (dialogs.empty());
-        auto onAnswer = std::exchange (dialogs.back().onAnswer, nullptr);
-        ASSERT_TRUE (onAnswer) << "answered twice";
-        onAnswer (code);
+        ASSERT_TRUE (std::exchange (dialogs.back().open, false)) << "answered twice";
+
+        if (auto onAnswer = std::exchange (dialogs.back().onAnswer, nullptr))
+            onAnswer (code);
     }
 
     /** Keeps a picture of the last dialog, at its size and in the application's look, in the gallery. */
@@ -101,9 +110,8 @@ public:
     void choose (const juce::File& file)
     {
         ASSERT_FALSE (choices.empty());
-        auto onChosen = std::exchange (choices.back().onChosen, nullptr);
-        ASSERT_TRUE (onChosen) << "chosen twice";
-        onChosen (file);
+        ASSERT_TRUE (std::exchange (choices.back().open, false)) << "chosen twice";
+        std::exchange (choices.back().onChosen, nullptr) (file);
     }
 
     std::vector<Dialog> dialogs;
@@ -503,6 +511,7 @@ TEST_F (ProjectSessionTest, AFileThatIsNoProjectChangesNothingAndIsReportedUnles
         {
             ASSERT_EQ (host.dialogs.size(), 1u);
             EXPECT_EQ (host.lastDialogTexts(), juce::StringArray ({ "Couldn't load the file!", "The file may be corrupted or doesn't exist anymore.", "Ok" }));
+            EXPECT_FALSE (host.dialogs[0].onAnswer);
             host.keepPicture ("load_failure");
             host.answer (1);
             EXPECT_EQ (state(), before);
